@@ -1,0 +1,47 @@
+# The project's three commands. Each does its own set-up (Debian packages) and build.
+#   make run    build optimised, start the stand-in server and the game
+#   make test   build with the sanitizers and run every test
+#   make bench  build optimised and run the benchmarks
+
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_DIR ?= $(HOME)/.cache/ccache
+
+WERROR := $(if $(CI),ON,OFF)
+CMAKE_COMMON := -G Ninja -DGAME_WERROR=$(WERROR)
+
+TEST_DIR := build/test
+RELEASE_DIR := build/release
+
+.PHONY: run test bench setup build-test build-release format clean
+
+setup:
+	@bash scripts/setup
+
+build-test: setup
+	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+build-release: setup
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON \
+	  -DGAME_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+test: build-test
+	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -j $(JOBS) --output-on-failure --timeout 300
+
+run: build-release
+	@bash scripts/run $(RELEASE_DIR)
+
+bench: build-release
+	@bash scripts/bench $(RELEASE_DIR)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,26 @@
+// Log: the engine's one logging call, printf-style. Lines go to standard error and to an optional
+// sink that tests install to read what was logged.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+[[gnu::format(printf, 1, 2)]] void log(const char* format, ...);
+
+// Logs `message` only the first time it is seen in this process (missing content, for example).
+void logOnce(const std::string& message);
+
+// Receives every logged line (without the trailing newline). Pass {} to remove it.
+void setLogSink(std::function<void(const std::string&)> sink);
+
+// The game's assertion: logs "Assert failed: ..." with file, function and line, never stops.
+void logAssert(const char* expression, const char* file, const char* function, int line);
+
+}  // namespace engine
+
+#define ENGINE_ASSERT(condition)                                               \
+  do {                                                                         \
+    if (!(condition)) ::engine::logAssert(#condition, __FILE__, __func__, __LINE__); \
+  } while (0)
