@@ -1,0 +1,92 @@
+// Touch: finger events at design coordinates and their delivery. Targeted handlers get one
+// touch at a time, in priority order (a lower number is served first); a handler that swallows
+// and claims a touch on began keeps it to itself until it ends. Multi-touch handlers get every
+// touch set after the targeted ones had their turn.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Touch : public Ref {
+ public:
+  static Touch* create(int id, Vec2 location);
+  bool init(int id, Vec2 location);
+
+  int getId() const { return id_; }
+  // Design coordinates.
+  Vec2 getLocation() const { return location_; }
+  Vec2 getPreviousLocation() const { return previous_; }
+  Vec2 getStartLocation() const { return start_; }
+  void moveTo(Vec2 location);
+
+ private:
+  int id_ = 0;
+  Vec2 location_;
+  Vec2 previous_;
+  Vec2 start_;
+};
+
+class TargetedTouchDelegate {
+ public:
+  virtual ~TargetedTouchDelegate() = default;
+  // Return true to claim the touch: moved/ended/cancelled then come to this delegate.
+  virtual bool onTouchBegan(Touch* touch) = 0;
+  virtual void onTouchMoved(Touch* touch) {}
+  virtual void onTouchEnded(Touch* touch) {}
+  virtual void onTouchCancelled(Touch* touch) {}
+};
+
+class MultiTouchDelegate {
+ public:
+  virtual ~MultiTouchDelegate() = default;
+  virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
+  virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
+  virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
+  virtual void onTouchesCancelled(const std::vector<Touch*>& touches) {}
+};
+
+class KeyDelegate {
+ public:
+  virtual ~KeyDelegate() = default;
+  virtual void onBackKey() {}
+  virtual void onMenuKey() {}
+};
+
+class TouchDispatcher {
+ public:
+  static TouchDispatcher& getInstance();
+
+  // The same delegate is registered once; a later add changes nothing. Delegates added or
+  // removed during a dispatch take effect from the next touch event.
+  void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows);
+  void addMultiTouchDelegate(MultiTouchDelegate* delegate, int priority);
+  void removeDelegate(const void* delegate);
+  void setPriority(const void* delegate, int priority);
+  void removeAllDelegates();
+  void setDispatchEnabled(bool enabled) { enabled_ = enabled; }
+  bool isDispatchEnabled() const { return enabled_; }
+
+  void addKeyDelegate(KeyDelegate* delegate);
+  void removeKeyDelegate(KeyDelegate* delegate);
+
+  // Input from the host or the test harness, at design coordinates.
+  void touchBegan(int id, Vec2 location);
+  void touchMoved(int id, Vec2 location);
+  void touchEnded(int id, Vec2 location);
+  void touchCancelled(int id, Vec2 location);
+  // The newest key delegate receives the key.
+  void backKey();
+  void menuKey();
+
+ private:
+  TouchDispatcher() = default;
+  struct Impl;
+  bool enabled_ = true;
+  Impl* impl();
+};
+
+}  // namespace engine
