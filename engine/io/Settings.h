@@ -1,5 +1,7 @@
 // Settings: the key/value settings storage of the game (switches, progress, first-visit flags),
-// kept in one file in the writable directory and written atomically on flush.
+// kept in one file in the writable directory and written atomically on flush. Loaded on first use;
+// a missing file means every value is at its default, an unreadable one is logged once and set
+// aside as "settings.xml.damaged". Values are texts without NUL characters.
 #pragma once
 
 #include <map>
@@ -36,7 +38,11 @@ class Settings {
  private:
   Settings() = default;
   void ensureLoaded();
+  // The stored text of `key`, or null.
+  const std::string* find(const std::string& key);
   bool loaded_ = false;
+  // The file the values in memory came from (the writable folder may move between tests).
+  std::string loadedPath_;
   std::map<std::string, std::string> values_;
 };
 
