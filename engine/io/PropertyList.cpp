@@ -90,7 +90,7 @@ class Reader {
 };
 
 // Fills `into`, or leaves it empty and returns the reason.
-std::string parse(const std::string& text, Dictionary& into) {
+std::string parseInto(const std::string& text, Dictionary& into) {
   tinyxml2::XMLDocument document;
   if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
     return std::string("not XML: ") + document.ErrorName();
@@ -203,7 +203,7 @@ Dictionary* PropertyList::dictionaryFromFile(const std::string& name) {
     logOnce("PropertyList: cannot read \"" + name + "\"; using an empty dictionary");
     return dictionary;
   }
-  std::string fault = parse(*text, *dictionary);
+  std::string fault = parseInto(*text, *dictionary);
   if (!fault.empty())
     logOnce("PropertyList: \"" + name + "\" is malformed (" + fault +
             "); using an empty dictionary");
@@ -212,10 +212,16 @@ Dictionary* PropertyList::dictionaryFromFile(const std::string& name) {
 
 Dictionary* PropertyList::dictionaryFromString(const std::string& text, const std::string& source) {
   Dictionary* dictionary = Dictionary::create();
-  std::string fault = parse(text, *dictionary);
+  std::string fault = parseInto(text, *dictionary);
   if (!fault.empty())
     log("PropertyList: %s is malformed (%s); using an empty dictionary", source.c_str(),
         fault.c_str());
+  return dictionary;
+}
+
+Dictionary* PropertyList::parse(const std::string& text, std::string& fault) {
+  Dictionary* dictionary = Dictionary::create();
+  fault = parseInto(text, *dictionary);
   return dictionary;
 }
 

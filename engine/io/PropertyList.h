@@ -24,6 +24,9 @@ class PropertyList {
   // The same reading for text in memory; each malformed text logs one line naming `source`.
   static Dictionary* dictionaryFromString(const std::string& text,
                                           const std::string& source = "property list text");
+  // The same without logging: `fault` receives why the text was rejected (empty when it was not),
+  // for readers that log one line of their own.
+  static Dictionary* parse(const std::string& text, std::string& fault);
 
   // The property-list text of `dictionary`: strings, nested dictionaries and arrays, keys in the
   // dictionary's key order. Texts made only of spaces and carriage returns are written as
