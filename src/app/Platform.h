@@ -1,0 +1,82 @@
+// Platform: the one door from the game core to the application around it (account and channel,
+// platform login and toolbar, store purchases, sharing, web pages, advertisements, exiting).
+// The base class answers with harmless defaults; the Android start-up installs SubPlatform and
+// the desktop host DesktopPlatform through PlatformMgr.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The outcome of a store purchase handed back to the buyer (the coin shop).
+struct tagBuyResult {
+  int resultCode = 0;
+  std::string receipt;  // App Store receipt data, empty elsewhere
+};
+
+class Platform {
+ public:
+  using Callback = std::function<void()>;
+  using BuyCallback = std::function<void(const tagBuyResult&)>;
+
+  virtual ~Platform() = default;
+
+  virtual int getAccountType() { return 0; }
+  virtual int getChannelType() { return 1000001; }
+  // Starts the platform's own initialisation; `done` runs when it has finished. False means
+  // there is nothing to wait for and `done` will never run.
+  virtual bool init(Callback done) { return false; }
+  virtual void showToolbar(bool show) {}
+  // Logs in on the platform; `done` runs when the login has finished.
+  virtual void login(Callback done) {}
+  // The next three register what runs when the platform logs the player out, leaves its own
+  // screens, or pauses the game.
+  virtual void logout(Callback onLogout) {}
+  virtual void pauseCallback(Callback onPause) {}
+  virtual void pause() {}
+  virtual void leavePlatformUI(Callback onLeave) {}
+  virtual void switchAccount() {}
+  virtual void enterAccountManager() {}
+  virtual void recharge() {}
+  virtual void buyAsyn(int orderId, const std::string& orderNumber, const std::string& product,
+                       const std::string& name, const std::string& secondName, float coins,
+                       int count, BuyCallback done) {}
+  virtual void share(const std::string& text, const std::string& image, const std::string& url) {}
+  virtual bool isLogined() { return false; }
+  virtual std::string getLoginUin() { return {}; }
+  virtual std::string getAccount() { return {}; }
+  virtual std::string getPassword() { return {}; }
+  virtual std::string getSessionId() { return {}; }
+  virtual std::string getNickName() { return {}; }
+  virtual std::string getProductVersion() { return {}; }
+  virtual bool isPlayMusic() { return false; }
+  // Tells the platform the player's nickname (analytics user id).
+  virtual void initUmsGetUID(const std::string& nickname) {}
+  virtual void googlePlayBuy(const std::string& productId, const std::string& orderNumber) {}
+  // Ends the application.
+  virtual void appExit();
+  virtual void fbLogin() {}
+  virtual std::string getfbUID() { return {}; }
+  virtual bool bIsGooglePlayReady() { return true; }
+  virtual void showAD(bool flag) {}
+  virtual void hideAD(int type) {}
+  virtual void showFullAD(bool flag) {}
+  virtual void loadFullAD() {}
+  virtual void showIntegralWall(bool flag) {}
+  virtual void printLog(const std::string& text) {}
+  // Opens `url`; with `exitAfter` the application then ends.
+  virtual void openURL(const std::string& url, bool exitAfter);
+};
+
+// Holds the installed platform; until one is installed, the do-nothing base.
+class PlatformMgr {
+ public:
+  static PlatformMgr& getInstance();
+  // Installs `platform`, deleting the previous one (null puts the base back).
+  void setPlatform(std::unique_ptr<Platform> platform);
+  Platform* getPlatform();
+
+ private:
+  PlatformMgr() = default;
+  std::unique_ptr<Platform> platform_;
+};
