@@ -34,7 +34,7 @@ class Action : public Ref {
 
  protected:
   Action() = default;
-  Node* target_ = nullptr;          // not retained: the node owns its running actions
+  Node* target_ = nullptr;  // not retained: the node owns its running actions
   Node* originalTarget_ = nullptr;
   int tag_ = kInvalidTag;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -12,16 +13,18 @@
 
 namespace engine {
 
+class ActionManager;
 class Scene;
 class Scheduler;
+class TransitionScene;
 
 // How the design area maps to the frame (window) under the show-all policy: the whole design is
 // visible, scaled by one factor, letter-boxed and centred.
 struct ViewMapping {
-  Size frameSize;      // pixels of the window or device
-  Size designSize;     // 640 x 960
-  float scale = 1;     // frame pixels per design unit
-  Vec2 letterboxOrigin;  // frame pixels of the design area's bottom-left corner
+  Size frameSize;         // pixels of the window or device
+  Size designSize;        // 640 x 960
+  float scale = 1;        // frame pixels per design unit
+  Vec2 letterboxOrigin;   // frame pixels of the design area's bottom-left corner
   Rect viewport() const;  // the design area in frame pixels
   Vec2 frameToDesign(Vec2 framePoint) const;  // frame pixels (origin bottom left) to design
   Vec2 designToFrame(Vec2 designPoint) const;
@@ -43,10 +46,10 @@ class Director {
   // --- frame loop ---
   // One frame of `dt` real seconds (ignored while the loop is stopped).
   void mainLoop(float dt);
-  void pause();   // timers and actions stop; drawing continues
+  void pause();  // timers and actions stop; drawing continues
   void resume();
   bool isPaused() const { return paused_; }
-  void stopAnimation();   // the frame loop stops (the host stops calling mainLoop)
+  void stopAnimation();  // the frame loop stops (the host stops calling mainLoop)
   void startAnimation();
   bool isAnimating() const { return animating_; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -63,6 +66,7 @@ class Director {
   Vec2 getVisibleOrigin() const;
 
   Scheduler& getScheduler();
+  ActionManager& getActionManager();
   // Multiplies every dt handed to timers and actions.
   void setTimeScale(float scale);
   float getTimeScale() const;
@@ -73,8 +77,26 @@ class Director {
   // Puts the director back as at start (tests): scenes released, pool drained, time scale 1.
   void reset();
 
+  // The scene that will replace the running one at the end of this frame, if any.
+  Scene* getNextScene() const;
+  // True while a fade between two scenes is under way.
+  bool isInTransition() const;
+
+  ~Director();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
  private:
+  friend class TransitionScene;
   Director();
+  void setNextScene();
+  void finishTransition(TransitionScene* transition);
+  void updateView();
+
+  // Declared before the scenes so that they outlive them: nodes unschedule themselves on the way
+  // out.
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<ActionManager> actionManager_;
   bool paused_ = false;
   bool animating_ = true;
   double animationInterval_ = 1.0 / 60;

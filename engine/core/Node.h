@@ -16,6 +16,7 @@
 namespace engine {
 
 class Action;
+class ActionManager;
 class Scheduler;
 
 // What a parent hands down while the scene graph is walked into a draw list.
@@ -159,9 +160,16 @@ class Node : public Ref {
   Color3B displayedColor(const Color3B& parentColor) const;
 
   Scheduler& scheduler() const;
+  ActionManager& actionManager() const;
+
+  // A short description of what the node shows, for tests and logs. Nodes that show something
+  // (a picture, a sheet frame, a text) override it; a plain node gives its class-free summary.
+  virtual std::string debugDescription() const;
+
+  // Public so that engine::createObject<T> can construct; use create() in game code.
+  Node();
 
  protected:
-  Node();
   void sortChildrenIfNeeded() const;
   void visitChildrenAndSelf(VisitState& state, const AffineTransform& world, uint8_t opacity,
                             const Color3B& color);
@@ -172,7 +180,7 @@ class Node : public Ref {
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;
   mutable bool childrenDirty_ = false;
-  unsigned arrival_ = 0;          // order of arrival among siblings, for stable z sorting
+  unsigned arrival_ = 0;  // order of arrival among siblings, for stable z sorting
   unsigned nextArrival_ = 0;
   int tag_ = -1;
   int zOrder_ = 0;
@@ -196,6 +204,8 @@ class Node : public Ref {
   bool cascadeColor_ = false;
 
   bool running_ = false;
+  bool paused_ = false;  // pause() without a later resume(); new timers and actions wait too
+  bool updateScheduled_ = false;
 };
 
 }  // namespace engine

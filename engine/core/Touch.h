@@ -4,6 +4,7 @@
 // touch set after the targeted ones had their turn.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -56,12 +57,16 @@ class KeyDelegate {
   virtual void onMenuKey() {}
 };
 
+// Order among delegates of equal priority: the one added later is served first, so that a
+// dialog opened over a screen at the same priority gets the touch before the screen does.
 class TouchDispatcher {
  public:
   static TouchDispatcher& getInstance();
 
-  // The same delegate is registered once; a later add changes nothing. Delegates added or
-  // removed during a dispatch take effect from the next touch event.
+  // The same delegate is registered once; a later add changes nothing. Delegates added during a
+  // dispatch take effect from the next touch event; a removed delegate is never called again,
+  // not even by the dispatch under way. removeDelegate and setPriority accept the pointer as
+  // registered or the address of the whole object (a layer's `this`).
   void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows);
   void addMultiTouchDelegate(MultiTouchDelegate* delegate, int priority);
   void removeDelegate(const void* delegate);
@@ -72,6 +77,12 @@ class TouchDispatcher {
 
   void addKeyDelegate(KeyDelegate* delegate);
   void removeKeyDelegate(KeyDelegate* delegate);
+
+  std::size_t targetedDelegateCount() const;
+  std::size_t multiTouchDelegateCount() const;
+  std::size_t keyDelegateCount() const;
+  // Touches that began and have not ended.
+  std::size_t activeTouchCount() const;
 
   // Input from the host or the test harness, at design coordinates.
   void touchBegan(int id, Vec2 location);
@@ -85,8 +96,10 @@ class TouchDispatcher {
  private:
   TouchDispatcher() = default;
   struct Impl;
+  enum class Phase { Began, Moved, Ended, Cancelled };
+  void dispatch(Phase phase, int id, Vec2 location);
   bool enabled_ = true;
-  Impl* impl();
+  Impl* impl() const;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -20,20 +21,23 @@ class NameRegistry {
  public:
   static NameRegistry& textures();
   static NameRegistry& fonts();
+  // The same name always gives the same id; ids count up from 0.
   int idFor(const std::string& name);
+  // Empty for an unknown id.
   const std::string& nameOf(int id) const;
   int count() const { return static_cast<int>(names_.size()); }
 
  private:
   std::vector<std::string> names_;
+  std::unordered_map<std::string, int> ids_;
 };
 
 enum class DrawKind {
-  Quad,         // a textured rectangle: a sprite, one glyph, one nine-patch piece
-  RadialQuad,   // a textured rectangle revealed clockwise from 12 o'clock up to `percent`
-  SolidRect,    // a filled rectangle (coloured layers)
-  Text,         // a system-font label
-  PushClip,     // scissor: intersect the clip with `clipRect` (window space in design units)
+  Quad,        // a textured rectangle: a sprite, one glyph, one nine-patch piece
+  RadialQuad,  // a textured rectangle revealed clockwise from 12 o'clock up to `percent`
+  SolidRect,   // a filled rectangle (coloured layers)
+  Text,        // a system-font label
+  PushClip,    // scissor: intersect the clip with `clipRect` (window space in design units)
   PopClip,
   BeginTarget,  // draw into render target `texture` of `size` until EndTarget
   EndTarget,
@@ -59,11 +63,11 @@ struct DrawCommand {
 
   // Quad / RadialQuad
   TextureId texture = kNoTexture;
-  Rect sourceRect;  // in the texture's pixels, y downward from the top left
+  Rect sourceRect;       // in the texture's pixels, y downward from the top left
   bool rotated = false;  // the sheet stores the frame turned 90 degrees clockwise
   bool flipX = false;
   bool flipY = false;
-  bool gray = false;  // grey drawing mode: luminance of the texel, its alpha kept
+  bool gray = false;    // grey drawing mode: luminance of the texel, its alpha kept
   float percent = 100;  // RadialQuad only
 
   // Text

@@ -1,0 +1,150 @@
+// Scene, Layer, ColorLayer: design-sized roots, touch and key registration, a filled rectangle.
+#include "engine/core/Scene.h"
+
+#include <cstdio>
+
+#include "engine/core/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() { return createObject<Scene>(); }
+
+bool Scene::init() {
+  setIgnoreAnchorPointForPosition(true);
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize(Director::getInstance().getWinSize());
+  return true;
+}
+
+Layer* Layer::create() { return createObject<Layer>(); }
+
+bool Layer::init() {
+  setIgnoreAnchorPointForPosition(true);
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize(Director::getInstance().getWinSize());
+  return true;
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+  if (touchEnabled_ == enabled) return;
+  touchEnabled_ = enabled;
+  refreshTouchRegistration();
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+  if (touchMode_ == mode) return;
+  touchMode_ = mode;
+  if (touchRegistered_) {
+    unregisterFromTouchDispatcher();
+    refreshTouchRegistration();
+  }
+}
+
+void Layer::setTouchPriority(int priority) {
+  if (touchPriority_ == priority) return;
+  touchPriority_ = priority;
+  if (touchRegistered_) {
+    unregisterFromTouchDispatcher();
+    refreshTouchRegistration();
+  }
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+  if (swallows_ == swallows) return;
+  swallows_ = swallows;
+  if (touchRegistered_) {
+    unregisterFromTouchDispatcher();
+    refreshTouchRegistration();
+  }
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+  keypadEnabled_ = enabled;
+  auto& dispatcher = TouchDispatcher::getInstance();
+  if (keypadEnabled_ && isRunning() && !keyRegistered_) {
+    dispatcher.addKeyDelegate(this);
+    keyRegistered_ = true;
+  } else if (!keypadEnabled_ && keyRegistered_) {
+    dispatcher.removeKeyDelegate(this);
+    keyRegistered_ = false;
+  }
+}
+
+void Layer::registerWithTouchDispatcher() {
+  auto& dispatcher = TouchDispatcher::getInstance();
+  if (touchMode_ == TouchMode::OneByOne) {
+    dispatcher.addTargetedDelegate(this, touchPriority_, swallows_);
+  } else {
+    dispatcher.addMultiTouchDelegate(this, touchPriority_);
+  }
+}
+
+void Layer::unregisterFromTouchDispatcher() {
+  if (!touchRegistered_) return;
+  TouchDispatcher::getInstance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+  TouchDispatcher::getInstance().removeDelegate(static_cast<MultiTouchDelegate*>(this));
+  touchRegistered_ = false;
+}
+
+void Layer::refreshTouchRegistration() {
+  bool wanted = touchEnabled_ && isRunning();
+  if (wanted && !touchRegistered_) {
+    registerWithTouchDispatcher();
+    touchRegistered_ = true;
+  } else if (!wanted && touchRegistered_) {
+    unregisterFromTouchDispatcher();
+  }
+}
+
+void Layer::onEnter() {
+  Node::onEnter();
+  refreshTouchRegistration();
+  setKeypadEnabled(keypadEnabled_);
+}
+
+void Layer::onExit() {
+  unregisterFromTouchDispatcher();
+  if (keyRegistered_) {
+    TouchDispatcher::getInstance().removeKeyDelegate(this);
+    keyRegistered_ = false;
+  }
+  Node::onExit();
+}
+
+ColorLayer* ColorLayer::create(const Color4B& color) { return createObject<ColorLayer>(color); }
+
+ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
+  return createObject<ColorLayer>(color, width, height);
+}
+
+bool ColorLayer::init() { return init(Color4B{0, 0, 0, 0}); }
+
+bool ColorLayer::init(const Color4B& color) {
+  Size win = Director::getInstance().getWinSize();
+  return init(color, win.width, win.height);
+}
+
+bool ColorLayer::init(const Color4B& color, float width, float height) {
+  if (!Layer::init()) return false;
+  setColor({color.r, color.g, color.b});
+  setOpacity(color.a);
+  setContentSize({width, height});
+  return true;
+}
+
+void ColorLayer::draw(DrawList& list, const AffineTransform& world, const Color4B& displayed) {
+  if (displayed.a == 0) return;
+  DrawCommand& command = list.add(DrawKind::SolidRect);
+  command.transform = world;
+  command.size = getContentSize();
+  command.color = displayed;
+}
+
+std::string ColorLayer::debugDescription() const {
+  char text[96];
+  const Color3B& c = getColor();
+  std::snprintf(text, sizeof text, "color layer %u,%u,%u opacity=%u", c.r, c.g, c.b, getOpacity());
+  return text;
+}
+
+}  // namespace engine

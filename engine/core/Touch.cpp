@@ -1,0 +1,330 @@
+// Touch delivery: targeted delegates one touch at a time in priority order, claims and
+// swallowing, then multi-touch delegates; keys to the newest key delegate. The delegate lists
+// change only between dispatches: additions and priority changes made during one wait in
+// pending lists, removals only mark their entry.
+#include "engine/core/Touch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, Vec2 location) { return createObject<Touch>(id, location); }
+
+bool Touch::init(int id, Vec2 location) {
+  id_ = id;
+  location_ = previous_ = start_ = location;
+  return true;
+}
+
+void Touch::moveTo(Vec2 location) {
+  previous_ = location_;
+  location_ = location;
+}
+
+namespace {
+struct Handler {
+  const void* registered;  // the delegate pointer as given
+  const void* identity;    // the address of the whole object
+  TargetedTouchDelegate* targeted = nullptr;
+  MultiTouchDelegate* multi = nullptr;
+  int priority = 0;
+  bool swallows = false;
+  bool removed = false;
+  std::vector<int> claims;  // ids of the touches this delegate claimed and still follows
+
+  bool matches(const void* pointer) const { return pointer == registered || pointer == identity; }
+  bool claimed(int id) const { return std::find(claims.begin(), claims.end(), id) != claims.end(); }
+};
+
+using HandlerList = std::vector<std::unique_ptr<Handler>>;
+
+// Lower priority first; a newcomer goes in front of the delegates of its own priority.
+void insertByPriority(HandlerList& list, std::unique_ptr<Handler> handler) {
+  auto position = std::find_if(list.begin(), list.end(), [&](const auto& other) {
+    return other->priority >= handler->priority;
+  });
+  list.insert(position, std::move(handler));
+}
+}  // namespace
+
+struct TouchDispatcher::Impl {
+  HandlerList targeted;
+  HandlerList multi;
+  // Added during a dispatch: (list, handler).
+  std::vector<std::pair<HandlerList*, std::unique_ptr<Handler>>> pendingAdds;
+  std::vector<std::pair<const void*, int>> pendingPriorities;
+  std::vector<KeyDelegate*> keys;
+  std::vector<RefPtr<Touch>> touches;
+  std::vector<Touch*> batch;  // the one-touch set handed to multi-touch delegates, reused
+  int dispatching = 0;
+  bool needsPurge = false;
+
+  bool isRegistered(const void* delegate) const {
+    for (const HandlerList* list : {&targeted, &multi}) {
+      for (const auto& handler : *list) {
+        if (!handler->removed && handler->matches(delegate)) return true;
+      }
+    }
+    for (const auto& [list, handler] : pendingAdds) {
+      if (handler && handler->matches(delegate)) return true;
+    }
+    return false;
+  }
+
+  void add(HandlerList& list, std::unique_ptr<Handler> handler) {
+    if (dispatching) {
+      pendingAdds.emplace_back(&list, std::move(handler));
+    } else {
+      insertByPriority(list, std::move(handler));
+    }
+  }
+
+  void applyPriority(const void* delegate, int priority) {
+    for (HandlerList* list : {&targeted, &multi}) {
+      for (auto it = list->begin(); it != list->end(); ++it) {
+        if ((*it)->removed || !(*it)->matches(delegate)) continue;
+        std::unique_ptr<Handler> handler = std::move(*it);
+        list->erase(it);
+        handler->priority = priority;
+        insertByPriority(*list, std::move(handler));
+        break;
+      }
+    }
+  }
+
+  void settle() {
+    if (dispatching) return;
+    if (needsPurge) {
+      needsPurge = false;
+      for (HandlerList* list : {&targeted, &multi}) {
+        std::erase_if(*list, [](const auto& handler) { return handler->removed; });
+      }
+    }
+    auto adds = std::move(pendingAdds);
+    pendingAdds.clear();
+    for (auto& [list, handler] : adds) {
+      if (handler) insertByPriority(*list, std::move(handler));
+    }
+    auto priorities = std::move(pendingPriorities);
+    pendingPriorities.clear();
+    for (auto [delegate, priority] : priorities) applyPriority(delegate, priority);
+  }
+
+  Touch* findTouch(int id) const {
+    for (const auto& touch : touches) {
+      if (touch->getId() == id) return touch.get();
+    }
+    return nullptr;
+  }
+};
+
+TouchDispatcher& TouchDispatcher::getInstance() {
+  static TouchDispatcher dispatcher;
+  return dispatcher;
+}
+
+TouchDispatcher::Impl* TouchDispatcher::impl() const {
+  static Impl state;
+  return &state;
+}
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
+                                          bool swallows) {
+  if (!delegate || impl()->isRegistered(delegate)) return;
+  auto handler = std::make_unique<Handler>();
+  handler->registered = delegate;
+  handler->identity = dynamic_cast<const void*>(delegate);
+  handler->targeted = delegate;
+  handler->priority = priority;
+  handler->swallows = swallows;
+  impl()->add(impl()->targeted, std::move(handler));
+}
+
+void TouchDispatcher::addMultiTouchDelegate(MultiTouchDelegate* delegate, int priority) {
+  if (!delegate || impl()->isRegistered(delegate)) return;
+  auto handler = std::make_unique<Handler>();
+  handler->registered = delegate;
+  handler->identity = dynamic_cast<const void*>(delegate);
+  handler->multi = delegate;
+  handler->priority = priority;
+  impl()->add(impl()->multi, std::move(handler));
+}
+
+void TouchDispatcher::removeDelegate(const void* delegate) {
+  Impl* state = impl();
+  for (HandlerList* list : {&state->targeted, &state->multi}) {
+    for (auto& handler : *list) {
+      if (!handler->removed && handler->matches(delegate)) {
+        handler->removed = true;
+        handler->claims.clear();
+        state->needsPurge = true;
+      }
+    }
+  }
+  for (auto& [list, handler] : state->pendingAdds) {
+    if (handler && handler->matches(delegate)) handler.reset();
+  }
+  state->settle();
+}
+
+void TouchDispatcher::setPriority(const void* delegate, int priority) {
+  Impl* state = impl();
+  if (state->dispatching) {
+    state->pendingPriorities.emplace_back(delegate, priority);
+    for (auto& [list, handler] : state->pendingAdds) {
+      if (handler && handler->matches(delegate)) handler->priority = priority;
+    }
+    return;
+  }
+  state->applyPriority(delegate, priority);
+}
+
+void TouchDispatcher::removeAllDelegates() {
+  Impl* state = impl();
+  for (HandlerList* list : {&state->targeted, &state->multi}) {
+    for (auto& handler : *list) {
+      handler->removed = true;
+      handler->claims.clear();
+    }
+  }
+  state->needsPurge = true;
+  state->pendingAdds.clear();
+  state->pendingPriorities.clear();
+  state->keys.clear();
+  state->touches.clear();
+  state->settle();
+}
+
+void TouchDispatcher::addKeyDelegate(KeyDelegate* delegate) {
+  Impl* state = impl();
+  if (!delegate || std::find(state->keys.begin(), state->keys.end(), delegate) != state->keys.end())
+    return;
+  state->keys.push_back(delegate);
+}
+
+void TouchDispatcher::removeKeyDelegate(KeyDelegate* delegate) {
+  std::erase(impl()->keys, delegate);
+}
+
+std::size_t TouchDispatcher::targetedDelegateCount() const {
+  std::size_t count = 0;
+  for (const auto& handler : impl()->targeted) count += handler->removed ? 0 : 1;
+  for (const auto& [list, handler] : impl()->pendingAdds) {
+    count += (handler && list == &impl()->targeted) ? 1 : 0;
+  }
+  return count;
+}
+
+std::size_t TouchDispatcher::multiTouchDelegateCount() const {
+  std::size_t count = 0;
+  for (const auto& handler : impl()->multi) count += handler->removed ? 0 : 1;
+  for (const auto& [list, handler] : impl()->pendingAdds) {
+    count += (handler && list == &impl()->multi) ? 1 : 0;
+  }
+  return count;
+}
+
+std::size_t TouchDispatcher::keyDelegateCount() const { return impl()->keys.size(); }
+
+std::size_t TouchDispatcher::activeTouchCount() const { return impl()->touches.size(); }
+
+void TouchDispatcher::touchBegan(int id, Vec2 location) {
+  if (!enabled_) return;
+  if (impl()->findTouch(id)) {
+    // A lost "up" from the host: end the old touch as cancelled before starting anew.
+    log("TouchDispatcher: touch %d began twice; the first is cancelled", id);
+    dispatch(Phase::Cancelled, id, impl()->findTouch(id)->getLocation());
+  }
+  if (Touch* touch = Touch::create(id, location)) impl()->touches.emplace_back(touch);
+  dispatch(Phase::Began, id, location);
+}
+
+void TouchDispatcher::touchMoved(int id, Vec2 location) {
+  if (enabled_) dispatch(Phase::Moved, id, location);
+}
+
+void TouchDispatcher::touchEnded(int id, Vec2 location) {
+  if (enabled_) dispatch(Phase::Ended, id, location);
+}
+
+void TouchDispatcher::touchCancelled(int id, Vec2 location) {
+  if (enabled_) dispatch(Phase::Cancelled, id, location);
+}
+
+void TouchDispatcher::dispatch(Phase phase, int id, Vec2 location) {
+  Impl* state = impl();
+  RefPtr<Touch> touch = state->findTouch(id);
+  if (!touch) return;  // a move or end without a beginning (dispatch was off): nothing to do
+  if (phase != Phase::Began) touch->moveTo(location);
+
+  ++state->dispatching;
+  bool swallowed = false;
+  for (std::size_t i = 0; i < state->targeted.size() && !swallowed; ++i) {
+    Handler& handler = *state->targeted[i];
+    if (handler.removed) continue;
+    if (phase == Phase::Began) {
+      bool claims = handler.targeted->onTouchBegan(touch.get());
+      if (claims && !handler.removed) {
+        handler.claims.push_back(id);
+        swallowed = handler.swallows;
+      }
+      continue;
+    }
+    if (!handler.claimed(id)) continue;
+    if (phase == Phase::Ended || phase == Phase::Cancelled) std::erase(handler.claims, id);
+    swallowed = handler.swallows;
+    switch (phase) {
+      case Phase::Moved:
+        handler.targeted->onTouchMoved(touch.get());
+        break;
+      case Phase::Ended:
+        handler.targeted->onTouchEnded(touch.get());
+        break;
+      case Phase::Cancelled:
+        handler.targeted->onTouchCancelled(touch.get());
+        break;
+      case Phase::Began:
+        break;
+    }
+  }
+  if (!swallowed && !state->multi.empty()) {
+    for (std::size_t i = 0; i < state->multi.size(); ++i) {
+      Handler& handler = *state->multi[i];
+      if (handler.removed) continue;
+      state->batch.assign(1, touch.get());
+      switch (phase) {
+        case Phase::Began:
+          handler.multi->onTouchesBegan(state->batch);
+          break;
+        case Phase::Moved:
+          handler.multi->onTouchesMoved(state->batch);
+          break;
+        case Phase::Ended:
+          handler.multi->onTouchesEnded(state->batch);
+          break;
+        case Phase::Cancelled:
+          handler.multi->onTouchesCancelled(state->batch);
+          break;
+      }
+    }
+  }
+  --state->dispatching;
+  if (phase == Phase::Ended || phase == Phase::Cancelled) {
+    std::erase_if(state->touches, [&](const RefPtr<Touch>& t) { return t.get() == touch.get(); });
+  }
+  state->settle();
+}
+
+void TouchDispatcher::backKey() {
+  if (!impl()->keys.empty()) impl()->keys.back()->onBackKey();
+}
+
+void TouchDispatcher::menuKey() {
+  if (!impl()->keys.empty()) impl()->keys.back()->onMenuKey();
+}
+
+}  // namespace engine
