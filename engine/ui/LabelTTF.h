@@ -1,0 +1,61 @@
+// LabelTTF: a system-font text label (font name, size, an optional box, horizontal and vertical
+// alignment, colour, stroke). Its content size comes from Renderer::measureText and is kept until
+// the text or font changes; drawing appends one Text command that points at the kept text.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class LabelTTF : public Node {
+ public:
+  LabelTTF() = default;
+  static LabelTTF* create();
+  // A zero `dimensions` sizes the label to its text; a zero height grows the box to the
+  // wrapped text.
+  static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                          Size dimensions = {}, TextAlign align = TextAlign::Center,
+                          TextVerticalAlign verticalAlign = TextVerticalAlign::Top);
+  bool init() override;
+  bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                      Size dimensions, TextAlign align, TextVerticalAlign verticalAlign);
+
+  virtual void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+  void setFontName(const std::string& fontName);
+  const std::string& getFontName() const { return fontName_; }
+  void setFontSize(float fontSize);
+  float getFontSize() const { return fontSize_; }
+  void setDimensions(Size dimensions);
+  Size getDimensions() const { return dimensions_; }
+  void setHorizontalAlignment(TextAlign align) { align_ = align; }
+  TextAlign getHorizontalAlignment() const { return align_; }
+  void setVerticalAlignment(TextVerticalAlign align) { verticalAlign_ = align; }
+  TextVerticalAlign getVerticalAlignment() const { return verticalAlign_; }
+  void enableStroke(Color3B color, float size);
+  void disableStroke() { strokeSize_ = 0; }
+  bool isStrokeEnabled() const { return strokeSize_ > 0; }
+  Color3B getStrokeColor() const { return strokeColor_; }
+  float getStrokeSize() const { return strokeSize_; }
+
+  std::string debugDescription() const override;
+
+  void draw(DrawList& list, const AffineTransform& world, const Color4B& displayed) override;
+
+ private:
+  void updateLayout();
+
+  std::string text_;
+  std::string fontName_ = "Helvetica";
+  int fontId_ = -1;
+  float fontSize_ = 12;
+  Size dimensions_;
+  TextAlign align_ = TextAlign::Center;
+  TextVerticalAlign verticalAlign_ = TextVerticalAlign::Top;
+  Color3B strokeColor_ = colors::black;
+  float strokeSize_ = 0;
+};
+
+}  // namespace engine
