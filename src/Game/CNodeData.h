@@ -1,0 +1,73 @@
+// CNodeData: the board model. It owns every cell in memory, generates the board block by block
+// from the game parameters (or from a mission map) and answers cell lookups for the board view,
+// which scans it several times per frame. No drawing here: a cell only points at its sprite.
+#pragma once
+
+#include <vector>
+
+#include "Game/tagCoordinate.h"
+#include "Game/tagNodeData.h"
+
+class DataGameParamer;
+struct CNodeMissionData;
+
+class CNodeData {
+ public:
+  static CNodeData* getInst();
+
+  // Zeroes mineCount and every field after it; cells, width, block sizes and extendCount stay.
+  void reset();
+
+  bool validateCoordinate(const tagCoordinate& coordinate) const;
+  // The cell, or null for a coordinate off the board or in a dropped row.
+  tagNodeData* getNodeData(const tagCoordinate& coordinate);
+  const tagNodeData* getNodeData(const tagCoordinate& coordinate) const;
+  void clearScanAround();
+
+  void createEmptyMap(int columns, int rows);
+  void fillWithParamer(DataGameParamer paramer);
+  void extendMap(DataGameParamer paramer);
+  void clearInvalidData();
+  void createMapWithData(const CNodeMissionData& map);
+
+  // Generation steps; `start` and `index` are positions in `cells`, not rows.
+  int getCanLayoutMineIndex(int start) const;
+  void layoutMine(int start, int count);
+  // Draws the prop and item types from the game data manager's current parameters.
+  std::vector<tagNodeData> getProps(int floorCount, int toolCount) const;
+  std::vector<tagNodeData> getProps(int floorCount, int toolCount,
+                                    const DataGameParamer& paramer) const;
+  void layoutProp(int start, std::vector<tagNodeData> props);
+  void limitProp(int index);
+  void calcDigit(int startRow, int columns, int rows);
+
+  bool checkPassOver();
+
+  // A cell may receive a mine or a prop: neither a prop cell nor a mine nor opened.
+  static bool isEligible(const tagNodeData& cell) {
+    return cell.type != eNT_Prop && cell.type != eNT_Mine && !cell.isOpened;
+  }
+
+  // Invariant: cells holds exactly the rows removedRows … totalRows − 1, so its size is
+  // (totalRows − removedRows) × width and (x, y) is element (y − removedRows) × width + x.
+  std::vector<tagNodeData> cells;
+  int width = 0;
+  int blockRows = 0;
+  int totalRows = 0;
+  int extendCount = 0;
+  int mineCount = 0;
+  int removedRows = 0;
+  int blockBaseRow = 0;
+  int topRow = 0;
+  int extendRow = 0;
+  int dropRow = 0;
+  int timeItemsLeft = 0;
+  int wordItemsLeft = 0;
+
+ private:
+  bool isEligibleAt(long index) const {
+    return index >= 0 && index < static_cast<long>(cells.size()) && isEligible(cells[index]);
+  }
+  long countEligible(long first, long last) const;
+  void checkInvariant() const;
+};

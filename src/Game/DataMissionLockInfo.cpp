@@ -1,0 +1,53 @@
+// DataMissionLockInfo: mission progress kept in the settings storage and the star thresholds of
+// "mission_star.xml".
+#include "Game/DataMissionLockInfo.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/io/Settings.h"
+
+namespace {
+
+const char* const kFirstStepMineKey = "missionLockFirstStepMine";
+const char* const kFirstWrongSignKey = "missionFirstWrongSign";
+
+}  // namespace
+
+void DataMissionLockInfo::load() {
+  engine::Settings& settings = engine::Settings::getInstance();
+  info[kFirstStepMine] = settings.getInt(kFirstStepMineKey, 0);
+  info[kFirstWrongSign] = settings.getInt(kFirstWrongSignKey, 0);
+}
+
+void DataMissionLockInfo::save() {
+  engine::Settings& settings = engine::Settings::getInstance();
+  char key[32];
+  for (int i = 0; i < kMissionCount; ++i) {
+    std::snprintf(key, sizeof key, "missionLockInfo%02d", i + 1);
+    settings.setInt(key, info[i]);
+  }
+  settings.setInt(kFirstStepMineKey, info[kFirstStepMine]);
+  settings.setInt(kFirstWrongSignKey, info[kFirstWrongSign]);
+  settings.flush();
+}
+
+int DataMissionLockInfo::getMaxUnlockIdx() const {
+  int open = 0;
+  while (open < kMissionCount && info[open] >= 0) ++open;
+  engine::log("open=%d\n", open - 1);
+  return open + 1;
+}
+
+void DataMissionLockInfo::unLockNextMission(int mission) {
+  const int next = mission + 1;
+  if (next >= 0 && next <= kMissionCount - 1 && info[next] == -1) info[next] = 0;
+}
+
+int DataMissionLockInfo::getMissionValue(int mission) const {
+  return mission >= 0 && mission < kMissionCount ? info[mission] : -1;
+}
+
+void DataMissionLockInfo::setMissionValue(int mission, int value) {
+  if (mission >= 0 && mission < kMissionCount) info[mission] = value;
+}

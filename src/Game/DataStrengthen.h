@@ -1,0 +1,44 @@
+// DataStrengthen: the three strengthen items equipped for the next game, and the size of every
+// bonus kind they feed (base value of the addition table plus the equipped items' values).
+#pragma once
+
+#include <functional>
+
+// The seven bonus kinds sized by the addition and strengthen tables.
+enum eAdditionType {
+  eAT_MineRowScore = 1,
+  eAT_StartSeconds = 2,
+  eAT_TimeItemSeconds = 3,
+  eAT_ItemUseScore = 4,
+  eAT_StarItemScore = 5,
+  eAT_ExtraRewardScore = 6,
+  eAT_SettlementMultiplier = 7,
+};
+
+// Strengthen item ids 1 … 14; 15 marks an empty slot.
+enum eStrengthenType {
+  eST_Item01 = 1,
+  eST_Item14 = 14,
+  eST_Empty = 15,
+};
+
+struct DataStrengthen {
+  static constexpr int kSlotCount = 3;
+  // The bytes copied into a match recovery unit: the three ids and the changed flag.
+  static constexpr int kRecordBytes = 13;
+
+  int strengthenIds[kSlotCount] = {eST_Empty, eST_Empty, eST_Empty};
+  bool changed = false;
+
+  void reset();
+  void strengthen(int slot, eStrengthenType id);
+  int getStrengthenId(int slot) const;
+  // Also sends layer message 3 (the slot's id) to the match heads-up display, screen 29, for each
+  // equipped item that contributes while `changed` is set, so that its icon pulses.
+  float getValue(eAdditionType type);
+
+  // Delivers layer messages (layer, message, data) for getValue; the screen manager installs it.
+  // Without one the messages are dropped.
+  using LayerMessageSender = std::function<void(int layer, int message, void* data)>;
+  static void setLayerMessageSender(LayerMessageSender sender);
+};
