@@ -71,9 +71,8 @@ FileUtils::FileUtils() {
   std::error_code error;
   fs::path current = fs::current_path(error);
   resourceRoot_ = error ? std::string("./") : withTrailingSlash(current.string());
-  // Not created here: the host or the test sets its own folder before anything is written, and
-  // setWritablePath is where folders get created.
   writablePath_ = withTrailingSlash(defaultWritablePath());
+  fs::create_directories(writablePath_, error);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -41,6 +41,28 @@ bool parseNumber(const std::string& text, Number& value) {
   return error == std::errc() && stop == end;
 }
 
+// Attribute text that reads back byte for byte: control characters (a parser would turn a carriage
+// return into a line feed) are written as character references.
+void appendAttribute(std::string& out, const std::string& text) {
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else if (byte == 0)
+      continue;  // not representable in XML
+    else if (byte < 0x20)
+      out += "&#" + std::to_string(byte) + ";";
+    else
+      out += c;
+  }
+}
+
 // Temporary files of flushes that a crash interrupted: "settings.xml.tmp-XXXXXX".
 void removeLeftoverTemporaries(const std::string& path) {
   namespace fs = std::filesystem;
@@ -163,20 +185,16 @@ void Settings::remove(const std::string& key) {
 
 bool Settings::flush() {
   ensureLoaded();
-  tinyxml2::XMLDocument document;
-  document.InsertEndChild(document.NewDeclaration());
-  tinyxml2::XMLElement* root = document.NewElement("settings");
-  document.InsertEndChild(root);
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings>\n";
   for (const auto& [key, value] : values_) {
-    tinyxml2::XMLElement* entry = document.NewElement("value");
-    entry->SetAttribute("key", key.c_str());
-    entry->SetAttribute("text", value.c_str());
-    root->InsertEndChild(entry);
+    text += "  <value key=\"";
+    appendAttribute(text, key);
+    text += "\" text=\"";
+    appendAttribute(text, value);
+    text += "\"/>\n";
   }
-  tinyxml2::XMLPrinter printer;
-  document.Print(&printer);
-  // CStr() stops at the terminating NUL the printer adds.
-  return FileUtils::writeFileAtomically(loadedPath_, std::string(printer.CStr()));
+  text += "</settings>\n";
+  return FileUtils::writeFileAtomically(loadedPath_, text);
 }
 
 void Settings::reload() {

@@ -37,7 +37,7 @@ class SettingsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsTest, ValuesOfEveryTypeSurviveARestart) {
-  const std::string awkward = "<a & \"b\">\n  two  spaces, 中文 ";
+  const std::string awkward = "<a & \"b\">\r\n\t two  spaces, 中文 \x01'";
   settings().setBool("musicXml", false);
   settings().setBool("soundXml", true);
   settings().setInt("missionLockInfo01", -2147483647 - 1);
