@@ -37,7 +37,8 @@ bool breaksAnywhere(char32_t c) {
 
 struct Metrics {
   const BitmapGlyph* glyph = nullptr;
-  float advance = 0;
+  float advance = 0;  // kerning with the previous character included
+  float kerning = 0;
 };
 
 }  // namespace
@@ -130,6 +131,7 @@ void LabelBMFont::updateLayout() {
       continue;
     }
     float kerning = i > 0 ? static_cast<float>(font_->kerning(codes[i - 1], codes[i])) : 0;
+    metrics[i].kerning = kerning;
     metrics[i].advance = static_cast<float>(metrics[i].glyph->xadvance) + kerning;
   }
 
@@ -143,7 +145,7 @@ void LabelBMFont::updateLayout() {
     while (end > start && codes[end - 1] == U' ') --end;  // trailing spaces take no room
     float sum = 0;
     for (std::size_t k = start; k < end; ++k) sum += metrics[k].advance;
-    return sum;
+    return end > start ? sum - metrics[start].kerning : sum;
   };
   std::size_t lineStart = 0;
   std::size_t lastBreak = 0;  // a position where a new line may start (0: none in this line)
@@ -213,6 +215,9 @@ void LabelBMFont::updateLayout() {
     float lineTop = contentHeight - lineHeight * static_cast<float>(number);
     float x = shift;
     for (std::size_t i = line.start; i < line.end; ++i) {
+      // A pair's kerning moves the second glyph itself, not only the pen after it.
+      x += i > line.start ? metrics[i].kerning : 0;
+      float advance = metrics[i].advance - metrics[i].kerning;
       if (!font_) {
         Sprite* sprite = takeSprite();
         sprite->setTexture(placeholder);
@@ -235,7 +240,7 @@ void LabelBMFont::updateLayout() {
                             lineTop - static_cast<float>(glyph->yoffset) - h / 2);
         letters_[i] = sprite;
       }
-      x += metrics[i].advance;
+      x += advance;
     }
   }
   glyphCount_ = used;
