@@ -1,0 +1,191 @@
+// Touch dispatch: priority order, swallowing, claimed touches, delegates added or removed
+// during a dispatch, multi-touch delegates, keys, and layers registering while they run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "tests/support/EngineHarness.h"
+
+using namespace engine;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct Recorder : TargetedTouchDelegate {
+  Recorder(std::string n, Log* l, bool c = true) : name(std::move(n)), log(l), claims(c) {}
+  bool onTouchBegan(Touch* touch) override {
+    log->push_back(name + " began " + std::to_string(touch->getId()));
+    if (onBegan) onBegan();
+    return claims;
+  }
+  void onTouchMoved(Touch* touch) override { log->push_back(name + " moved"); }
+  void onTouchEnded(Touch* touch) override { log->push_back(name + " ended"); }
+  void onTouchCancelled(Touch* touch) override { log->push_back(name + " cancelled"); }
+  std::string name;
+  Log* log;
+  bool claims;
+  std::function<void()> onBegan;
+};
+
+struct MultiRecorder : MultiTouchDelegate {
+  explicit MultiRecorder(Log* l) : log(l) {}
+  void onTouchesBegan(const std::vector<Touch*>& touches) override {
+    log->push_back("multi began " + std::to_string(touches.at(0)->getId()));
+  }
+  void onTouchesEnded(const std::vector<Touch*>& touches) override {
+    log->push_back("multi ended " + std::to_string(touches.at(0)->getId()));
+  }
+  Log* log;
+};
+
+class TouchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { harness.boot(); }
+  TouchDispatcher& dispatcher = TouchDispatcher::getInstance();
+  testing_support::EngineHarness harness;
+  Log log;
+};
+
+TEST_F(TouchTest, LowerPriorityIsServedFirstAndLaterAddedWinsTies) {
+  Recorder late("late", &log, false), early("early", &log, false), first("first", &log, false),
+      last("last", &log, false);
+  dispatcher.addTargetedDelegate(&early, 0, true);
+  dispatcher.addTargetedDelegate(&late, 0, true);
+  dispatcher.addTargetedDelegate(&first, -10, true);
+  dispatcher.addTargetedDelegate(&last, 10, true);
+  dispatcher.addTargetedDelegate(&early, -100, true);  // already there: changes nothing
+  harness.touchDown(0, {1, 1});
+  EXPECT_EQ(log, (Log{"first began 0", "late began 0", "early began 0", "last began 0"}));
+  log.clear();
+  dispatcher.setPriority(&last, -20);
+  harness.touchDown(1, {1, 1});
+  EXPECT_EQ(log.front(), "last began 1");
+}
+
+TEST_F(TouchTest, ASwallowingClaimerKeepsTheTouchToItself) {
+  Recorder front("front", &log), back("back", &log);
+  MultiRecorder multi(&log);
+  dispatcher.addTargetedDelegate(&front, -1, true);
+  dispatcher.addTargetedDelegate(&back, 0, true);
+  dispatcher.addMultiTouchDelegate(&multi, 0);
+  harness.touchDown(0, {1, 1});
+  harness.touchMove(0, {2, 2});
+  harness.touchUp(0, {2, 2});
+  EXPECT_EQ(log, (Log{"front began 0", "front moved", "front ended"}));
+}
+
+TEST_F(TouchTest, ANonSwallowingClaimerSharesAndADecliningDelegateHearsNoMore) {
+  Recorder sharer("sharer", &log), decliner("decliner", &log, false), taker("taker", &log);
+  MultiRecorder multi(&log);
+  dispatcher.addTargetedDelegate(&sharer, -2, false);
+  dispatcher.addTargetedDelegate(&decliner, -1, true);
+  dispatcher.addTargetedDelegate(&taker, 0, false);
+  dispatcher.addMultiTouchDelegate(&multi, 0);
+  harness.touchDown(3, {1, 1});
+  harness.touchUp(3, {1, 1});
+  EXPECT_EQ(log, (Log{"sharer began 3", "decliner began 3", "taker began 3", "multi began 3",
+                      "sharer ended", "taker ended", "multi ended 3"}));
+}
+
+TEST_F(TouchTest, TwoFingersAreFollowedSeparately) {
+  Recorder left("left", &log), right("right", &log);
+  left.onBegan = [&] { left.claims = true; };
+  dispatcher.addTargetedDelegate(&left, 0, true);
+  dispatcher.addTargetedDelegate(&right, 1, true);
+  harness.touchDown(0, {1, 1});  // left claims and swallows
+  left.claims = false;
+  left.onBegan = nullptr;
+  harness.touchDown(1, {5, 5});  // left declines: right claims
+  harness.touchUp(1, {5, 5});
+  harness.touchUp(0, {1, 1});
+  EXPECT_EQ(log,
+            (Log{"left began 0", "left began 1", "right began 1", "right ended", "left ended"}));
+  EXPECT_EQ(dispatcher.activeTouchCount(), 0u);
+}
+
+TEST_F(TouchTest, ADelegateAddedDuringADispatchServesFromTheNextTouch) {
+  Recorder opener("opener", &log, false), dialog("dialog", &log);
+  opener.onBegan = [&] { dispatcher.addTargetedDelegate(&dialog, -100, true); };
+  dispatcher.addTargetedDelegate(&opener, 0, true);
+  harness.touchDown(0, {1, 1});
+  EXPECT_EQ(log, (Log{"opener began 0"}));
+  opener.onBegan = nullptr;
+  harness.touchUp(0, {1, 1});
+  log.clear();
+  harness.touchDown(1, {1, 1});
+  EXPECT_EQ(log, (Log{"dialog began 1"}));
+}
+
+TEST_F(TouchTest, ADelegateRemovedDuringADispatchIsNeverCalledAgain) {
+  Recorder closer("closer", &log, false), victim("victim", &log);
+  closer.onBegan = [&] { dispatcher.removeDelegate(&victim); };
+  dispatcher.addTargetedDelegate(&closer, 0, true);
+  dispatcher.addTargetedDelegate(&victim, 1, true);
+  harness.touchDown(0, {1, 1});
+  harness.touchUp(0, {1, 1});
+  EXPECT_EQ(log, (Log{"closer began 0"}));
+
+  // A claimer removed while it holds a touch hears nothing of the rest of it.
+  log.clear();
+  Recorder holder("holder", &log);
+  dispatcher.removeDelegate(&closer);
+  dispatcher.addTargetedDelegate(&holder, 0, true);
+  harness.touchDown(1, {1, 1});
+  dispatcher.removeDelegate(&holder);
+  harness.touchMove(1, {2, 2});
+  harness.touchUp(1, {2, 2});
+  EXPECT_EQ(log, (Log{"holder began 1"}));
+}
+
+TEST_F(TouchTest, KeysGoToTheNewestKeyDelegate) {
+  struct Keys : KeyDelegate {
+    Keys(std::string n, Log* l) : name(std::move(n)), log(l) {}
+    void onBackKey() override { log->push_back(name + " back"); }
+    void onMenuKey() override { log->push_back(name + " menu"); }
+    std::string name;
+    Log* log;
+  };
+  Keys screen("screen", &log), dialog("dialog", &log);
+  dispatcher.addKeyDelegate(&screen);
+  dispatcher.addKeyDelegate(&dialog);
+  harness.backKey();
+  dispatcher.removeKeyDelegate(&dialog);
+  harness.menuKey();
+  EXPECT_EQ(log, (Log{"dialog back", "screen menu"}));
+}
+
+struct TouchLayer : Layer {
+  Log* log = nullptr;
+  bool onTouchBegan(Touch* touch) override {
+    log->push_back("layer began");
+    return true;
+  }
+  void onBackKey() override { log->push_back("layer back"); }
+};
+
+TEST_F(TouchTest, ALayerTakesTouchesAndKeysOnlyWhileItRuns) {
+  Scene* scene = Scene::create();
+  harness.run(scene);
+  auto* layer = createObject<TouchLayer>();
+  layer->log = &log;
+  layer->setTouchEnabled(true);
+  layer->setKeypadEnabled(true);
+  EXPECT_EQ(dispatcher.targetedDelegateCount(), 0u);
+  scene->addChild(layer);
+  EXPECT_EQ(dispatcher.targetedDelegateCount(), 1u);
+  harness.tap({10, 10});
+  harness.backKey();
+  layer->removeFromParent();
+  EXPECT_EQ(dispatcher.targetedDelegateCount(), 0u);
+  EXPECT_EQ(dispatcher.keyDelegateCount(), 0u);
+  harness.tap({10, 10});
+  harness.backKey();
+  EXPECT_EQ(log, (Log{"layer began", "layer back"}));
+}
+
+}  // namespace
