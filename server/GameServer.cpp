@@ -1,0 +1,215 @@
+// GameServer: HTTPS set-up, routing, token check, transactions and the request log.
+#include "server/GameServer.h"
+
+#include "server/Certificates.h"
+#include "server/Crypto.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+namespace server {
+
+namespace {
+
+nlohmann::json failure(int code) { return nlohmann::json{{"status", code}}; }
+
+}  // namespace
+
+Call::Call(const httplib::Request& req, FormBody body, GameServer& owner, int64_t time)
+    : request(req),
+      form(std::move(body)),
+      server(owner),
+      db(owner.database()),
+      settings(owner.settings()),
+      now(time) {}
+
+std::string Call::text(const char* name, size_t maxBytes) const {
+  const std::string* value = form.find(name);
+  if (!value || value->size() > maxBytes) throw Refusal{status::badRequest};
+  return *value;
+}
+
+std::string Call::optionalText(const char* name, size_t maxBytes) const {
+  const std::string* value = form.find(name);
+  if (!value) return std::string();
+  if (value->size() > maxBytes) throw Refusal{status::badRequest};
+  return *value;
+}
+
+long long Call::number(const char* name, long long low, long long high) const {
+  const std::string* value = form.find(name);
+  if (!value) throw Refusal{status::badRequest};
+  auto parsed = parseInteger(*value, low, high);
+  if (!parsed) throw Refusal{status::badRequest};
+  return *parsed;
+}
+
+long long Call::optionalNumber(const char* name, long long fallback, long long low,
+                               long long high) const {
+  const std::string* value = form.find(name);
+  if (!value) return fallback;
+  auto parsed = parseInteger(*value, low, high);
+  if (!parsed) throw Refusal{status::badRequest};
+  return *parsed;
+}
+
+GameServer::GameServer(Options options) : options_(std::move(options)) {
+  namespace fs = std::filesystem;
+  fs::create_directories(options_.dataDir);
+  fs::create_directories(fs::path(options_.dataDir) / "uploads");
+  settings_ = loadSettings(options_.dataDir);
+  if (options_.adjust) options_.adjust(settings_);
+  const CertificatePaths certificates = ensureCertificates(options_.dataDir);
+  authorityPath_ = certificates.authority;
+  database_ = std::make_unique<Database>((fs::path(options_.dataDir) / "game.db").string());
+  http_ = std::make_unique<httplib::SSLServer>(certificates.certificate.c_str(),
+                                               certificates.privateKey.c_str());
+  if (!http_->is_valid()) throw std::runtime_error("the TLS server could not load its certificate");
+  installRoutes();
+}
+
+GameServer::~GameServer() { stop(); }
+
+int64_t GameServer::now() const {
+  return static_cast<int64_t>(std::time(nullptr)) + clockOffset_.load();
+}
+
+std::string GameServer::publicAddress() const {
+  if (!settings_.publicAddress.empty()) return settings_.publicAddress;
+  return settings_.host + ":" + std::to_string(port_) + "/api";
+}
+
+void GameServer::log(uint64_t id, const std::string& path, int httpStatus, int gameStatus,
+                     double milliseconds) const {
+  if (options_.quiet) return;
+  // Only the path and the outcome: bodies and headers carry passwords, tokens and card numbers.
+  std::fprintf(stderr, "game-server #%llu POST %s -> %d status=%d %.1f ms\n",
+               static_cast<unsigned long long>(id), path.c_str(), httpStatus, gameStatus,
+               milliseconds);
+}
+
+void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth auth,
+                       const std::function<nlohmann::json(Call&)>& work, size_t maxBody) {
+  const auto started = std::chrono::steady_clock::now();
+  const uint64_t id = nextRequestId_++;
+  nlohmann::json reply;
+  int httpStatus = 200;
+  if (req.body.size() > maxBody) {
+    reply = failure(status::badRequest);
+    httpStatus = 413;
+  } else {
+    std::lock_guard<std::mutex> lock(database_->mutex());
+    try {
+      const bool multipart = req.is_multipart_form_data();
+      Call call(req, multipart ? FormBody() : FormBody::parse(req.body), *this, now());
+      Transaction transaction(*database_);
+      if (auth != Auth::none) {
+        const std::string token = req.get_header_value("Token");
+        if (token.empty()) {
+          if (auth == Auth::required) throw Refusal{status::notLoggedIn};
+        } else {
+          Statement find =
+              database_->prepare("SELECT acct_id, expires FROM tokens WHERE token_hash = ?");
+          find.bind(sha256Hex(token));
+          if (find.step()) {
+            if (find.integer(1) > call.now) {
+              call.accountId = find.integer(0);
+            } else if (auth == Auth::required) {
+              throw Refusal{status::tokenExpired};
+            }
+          } else if (auth == Auth::required) {
+            throw Refusal{status::notLoggedIn};
+          }
+        }
+      }
+      reply = work(call);
+      if (!reply.contains("status")) reply["status"] = status::ok;
+      transaction.commit();
+    } catch (const Refusal& refusal) {
+      reply = failure(refusal.code);
+    } catch (const std::exception& error) {
+      if (!options_.quiet)
+        std::fprintf(stderr, "game-server #%llu failed: %s\n", static_cast<unsigned long long>(id),
+                     error.what());
+      reply = failure(status::badRequest);
+    }
+  }
+  res.status = httpStatus;
+  res.set_content(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                  "application/json");
+  const double elapsed =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const auto code = reply.find("status");
+  log(id, req.path, httpStatus, code != reply.end() && code->is_number() ? code->get<int>() : -1,
+      elapsed);
+}
+
+void GameServer::installRoutes() {
+  std::vector<Route> routes;
+  addAccountRoutes(routes);
+  addPlayRoutes(routes);
+  addRankRoutes(routes);
+  addShopRoutes(routes);
+  addSocialRoutes(routes);
+
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(1000);
+  http_->set_keep_alive_timeout(5);
+  http_->set_read_timeout(10);
+  http_->set_write_timeout(10);
+  http_->set_payload_max_length(static_cast<size_t>(settings_.uploadMaxBytes) + 65536);
+  const int threads = settings_.threads;
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+
+  for (const Route& route : routes) {
+    const Handler handler = route.handler;
+    const Auth auth = route.auth;
+    http_->Post(std::string("/api") + route.path,
+                [this, handler, auth](const httplib::Request& req, httplib::Response& res) {
+                  serve(req, res, auth, handler, static_cast<size_t>(settings_.bodyMaxBytes));
+                });
+  }
+  installUploadRoutes(*this, *http_);
+  installProviderRoutes(*this, *http_);
+  http_->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 404 || res.status == 413 || res.status == 400) {
+      res.set_content(failure(status::badRequest).dump(), "application/json");
+    }
+    log(nextRequestId_++, req.path, res.status, status::badRequest, 0.0);
+  });
+  http_->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content(failure(status::badRequest).dump(), "application/json");
+      });
+}
+
+bool GameServer::bind() {
+  if (options_.port == 0) {
+    port_ = http_->bind_to_any_port(settings_.host);
+    return port_ > 0;
+  }
+  port_ = options_.port;
+  return http_->bind_to_port(settings_.host, options_.port);
+}
+
+void GameServer::listen() { http_->listen_after_bind(); }
+
+bool GameServer::start() {
+  if (!bind()) return false;
+  thread_ = std::thread([this] { listen(); });
+  for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return http_->is_running();
+}
+
+void GameServer::stop() {
+  if (http_) http_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace server

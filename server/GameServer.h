@@ -1,0 +1,160 @@
+// GameServer: the HTTPS front of the stand-in server. It owns the settings, the database and the
+// cpp-httplib server, routes every path of the request catalogue to its handler, checks the
+// token line, wraps each request in one transaction and writes one log line per request.
+#pragma once
+
+#include "server/Database.h"
+#include "server/FormBody.h"
+#include "server/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace server {
+
+// Reply status codes of the server's own (the client tells 1, 26, 41, 42, 45 and 46 apart).
+namespace status {
+constexpr int ok = 0;
+constexpr int tokenExpired = 1;
+constexpr int badRequest = 2;   // missing, mistyped or oversized field
+constexpr int notLoggedIn = 3;  // token line missing or unknown
+constexpr int notEnoughCoins = 4;
+constexpr int notFound = 5;
+constexpr int notAllowed = 6;   // not your match, not your turn, not offered
+constexpr int alreadyDone = 7;  // one-time grant already given
+constexpr int tooOften = 8;     // rate limit
+constexpr int noResults = 9;    // match without a round played yet
+constexpr int noVitality = 10;
+constexpr int amountMismatch = 11;  // a price or amount that is not the server's
+constexpr int badReceipt = 12;
+constexpr int badVerify = 13;    // match-end check value wrong
+constexpr int implausible = 14;  // a score the reported game cannot give
+constexpr int noSuchFriend = 23;
+constexpr int noSuchAccount = 26;
+constexpr int wrongPassword = 41;
+constexpr int bannedWord = 42;
+constexpr int accountExists = 43;
+constexpr int nickTaken = 44;
+constexpr int providerBalance = 45;
+constexpr int providerLogin = 46;
+}  // namespace status
+
+// Thrown by a handler to answer a failure status; the request's transaction is rolled back.
+struct Refusal {
+  int code;
+};
+
+class GameServer;
+
+// One request as a handler sees it.
+class Call {
+ public:
+  Call(const httplib::Request& request, FormBody form, GameServer& server, int64_t now);
+
+  const httplib::Request& request;
+  const FormBody form;
+  GameServer& server;
+  Database& db;
+  const Settings& settings;
+  const int64_t now;
+  int64_t accountId = 0;  // from the token; 0 on the paths without one
+
+  int64_t day() const { return now / 86400; }
+  // Required fields; a missing or malformed one refuses the request with badRequest.
+  std::string text(const char* name, size_t maxBytes) const;
+  long long number(const char* name, long long low, long long high) const;
+  std::string optionalText(const char* name, size_t maxBytes) const;
+  long long optionalNumber(const char* name, long long fallback, long long low,
+                           long long high) const;
+};
+
+using Handler = nlohmann::json (*)(Call&);
+
+enum class Auth { none, required, optional };
+
+struct Route {
+  const char* path;  // below "/api"
+  Auth auth;         // required: the token line must name a live session
+  Handler handler;
+};
+
+// Each group of handlers adds its routes.
+void addAccountRoutes(std::vector<Route>& routes);
+void addPlayRoutes(std::vector<Route>& routes);
+void addRankRoutes(std::vector<Route>& routes);
+void addShopRoutes(std::vector<Route>& routes);
+void addSocialRoutes(std::vector<Route>& routes);
+// Routes that are not form posts below "/api": the screenshot upload (multipart) and the
+// simulated store, payment and social-network provider pages.
+void installUploadRoutes(GameServer& server, httplib::Server& http);
+void installProviderRoutes(GameServer& server, httplib::Server& http);
+
+class GameServer {
+ public:
+  struct Options {
+    std::string dataDir;
+    int port = 0;                           // 0: any free port
+    bool quiet = false;                     // no per-request log lines (load test, benchmark)
+    std::function<void(Settings&)> adjust;  // tests change settings before start
+  };
+
+  explicit GameServer(Options options);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds; returns false when the port cannot be bound.
+  bool bind();
+  // Serves on this thread until stop().
+  void listen();
+  // bind() and serve on a thread of its own; returns once requests are accepted.
+  bool start();
+  void stop();
+
+  int port() const { return port_; }
+  const Settings& settings() const { return settings_; }
+  Database& database() { return *database_; }
+  const std::string& dataDir() const { return options_.dataDir; }
+  const std::string& authorityPath() const { return authorityPath_; }
+  std::string publicAddress() const;
+
+  // Runs one request: body limit, token check (per auth), one transaction around the work,
+  // refusals as failure statuses, one log line. Used by every route, form or multipart.
+  void serve(const httplib::Request& request, httplib::Response& response, Auth auth,
+             const std::function<nlohmann::json(Call&)>& work, size_t maxBody);
+
+  int64_t now() const;
+  // Moves the server's clock (tests: a day later, a vitality period later).
+  void advanceClock(int64_t seconds) { clockOffset_ += seconds; }
+
+ private:
+  void installRoutes();
+  void log(uint64_t id, const std::string& path, int httpStatus, int gameStatus,
+           double milliseconds) const;
+
+  Options options_;
+  Settings settings_;
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<httplib::SSLServer> http_;
+  std::string authorityPath_;
+  std::thread thread_;
+  std::atomic<int64_t> clockOffset_{0};
+  std::atomic<uint64_t> nextRequestId_{1};
+  int port_ = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,628 @@
+// PlayHandlers: mission progress, one-against-one matches (random opponents, creation, rounds,
+// results, messages, abandonment), the match end of every kind of online game, tools and the
+// word collection.
+#include "server/Crypto.h"
+#include "server/Game.h"
+#include "server/Replies.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace server {
+
+namespace {
+
+constexpr int kMissions = 31;
+constexpr int kMaxOpenMatches = 30;
+
+// Match states as the client reads them: 0 and 2 the creator's turn, 1 the invitee's, 4 ended.
+constexpr int kCreatorTurn = 0, kInviteeTurn = 1, kCreatorTurnLater = 2, kEnded = 4;
+// Winner codes: 1 creator by score, 2 creator because the invitee gave up, 3 invitee by score
+// (equal totals included), 4 invitee because the creator gave up.
+
+std::string formatTime(int64_t seconds) {
+  const time_t t = static_cast<time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
+}
+
+struct Match {
+  int64_t id = 0, creator = 0, invitee = 0;
+  int level = 1, mapId = 1, state = 0, round = 1, winner = 0;
+  int64_t created = 0, updated = 0;
+  bool creatorToMove() const { return state == kCreatorTurn || state == kCreatorTurnLater; }
+  int64_t toMove() const { return creatorToMove() ? creator : invitee; }
+};
+
+Match readMatch(Statement& read) {
+  Match m;
+  m.id = read.integer(0);
+  m.creator = read.integer(1);
+  m.invitee = read.integer(2);
+  m.level = static_cast<int>(read.integer(3));
+  m.mapId = static_cast<int>(read.integer(4));
+  m.state = static_cast<int>(read.integer(5));
+  m.round = static_cast<int>(read.integer(6));
+  m.winner = static_cast<int>(read.integer(7));
+  m.created = read.integer(8);
+  m.updated = read.integer(9);
+  return m;
+}
+
+#define MATCH_COLUMNS "id, creator, invitee, level, map_id, status, round, winner, created, updated"
+
+// A player who leaves the move waiting longer than the limit gives the match up.
+void abandonIfStale(Call& call, Match& match) {
+  if (match.state == kEnded || call.now - match.updated <= call.settings.matchTurnLimitSeconds)
+    return;
+  const bool creatorGaveUp = match.creatorToMove();
+  match.winner = creatorGaveUp ? 4 : 2;
+  match.state = kEnded;
+  call.db.prepare("UPDATE matches SET status = ?, winner = ?, updated = ? WHERE id = ?")
+      .bind(kEnded)
+      .bind(match.winner)
+      .bind(call.now)
+      .bind(match.id)
+      .run();
+  const int64_t winner = creatorGaveUp ? match.invitee : match.creator;
+  const int64_t loser = creatorGaveUp ? match.creator : match.invitee;
+  call.db.prepare("UPDATE accounts SET winner = winner + 1 WHERE id = ?").bind(winner).run();
+  call.db.prepare("UPDATE accounts SET loser = loser + 1 WHERE id = ?").bind(loser).run();
+}
+
+// The match, when the requester is one of its two players; otherwise notAllowed.
+Match playersMatch(Call& call, int64_t matchId) {
+  Statement read = call.db.prepare("SELECT " MATCH_COLUMNS " FROM matches WHERE id = ?");
+  read.bind(matchId);
+  if (!read.step()) throw Refusal{status::notFound};
+  Match match = readMatch(read);
+  if (match.creator != call.accountId && match.invitee != call.accountId)
+    throw Refusal{status::notAllowed};
+  abandonIfStale(call, match);
+  return match;
+}
+
+std::vector<Match> matchesOf(Call& call, int64_t accountId) {
+  std::vector<Match> list;
+  {
+    Statement read = call.db.prepare("SELECT " MATCH_COLUMNS
+                                     " FROM matches WHERE creator = ? OR invitee = ? "
+                                     "ORDER BY updated DESC LIMIT 100");
+    read.bind(accountId).bind(accountId);
+    while (read.step()) list.push_back(readMatch(read));
+  }
+  for (Match& match : list) abandonIfStale(call, match);
+  return list;
+}
+
+int unreadMessages(Call& call, int64_t matchId, int64_t reader) {
+  Statement count = call.db.prepare(
+      "SELECT COUNT(*) FROM match_messages WHERE match_id = ? AND sender <> ? AND seen = 0");
+  count.bind(matchId).bind(reader);
+  count.step();
+  return static_cast<int>(count.integer(0));
+}
+
+nlohmann::json setPassLevel(Call& call) {
+  const int level = static_cast<int>(call.number("pass_level", 1, kMissions));
+  const int64_t score = call.number("level_score", 0, 100000000);
+  const int star = static_cast<int>(call.number("star", 0, 3));
+  const int64_t gameTime = call.number("game_time", 0, 86400);
+  // Missions open one after the other: a mission is playable when the one before it is passed.
+  if (level > 1) {
+    Statement before = call.db.prepare(
+        "SELECT star FROM missions WHERE acct_id = ? AND pass_level = ? AND star > 0");
+    before.bind(call.accountId).bind(level - 1);
+    if (!before.step()) throw Refusal{status::notAllowed};
+  }
+  if (star == 0) return {{"status", status::ok}};
+  call.db
+      .prepare(
+          "INSERT INTO missions (acct_id, pass_level, star, score, game_time) "
+          "VALUES (?, ?, ?, ?, ?) ON CONFLICT (acct_id, pass_level) DO UPDATE SET "
+          "star = MAX(star, excluded.star), score = MAX(score, excluded.score), "
+          "game_time = excluded.game_time")
+      .bind(call.accountId)
+      .bind(level)
+      .bind(star)
+      .bind(score)
+      .bind(gameTime)
+      .run();
+  return {{"status", status::ok}};
+}
+
+nlohmann::json getPassLevel(Call& call) {
+  nlohmann::json levels = nlohmann::json::array();
+  Statement read = call.db.prepare(
+      "SELECT pass_level, star FROM missions WHERE acct_id = ? AND star > 0 ORDER BY pass_level");
+  read.bind(call.accountId);
+  while (read.step())
+    levels.push_back({{"pass_level", read.integer(0)}, {"star", read.integer(1)}});
+  return {{"status", status::ok}, {"leveldata", levels}};
+}
+
+nlohmann::json matchGetUser(Call& call) {
+  Statement count =
+      call.db.prepare("SELECT COUNT(*) FROM accounts WHERE id <> ? AND nick IS NOT NULL");
+  count.bind(call.accountId);
+  count.step();
+  const int64_t candidates = count.integer(0);
+  if (candidates == 0) throw Refusal{status::notFound};
+  Statement pick = call.db.prepare(
+      "SELECT id, acct, nick, pic_id FROM accounts WHERE id <> ? AND nick IS NOT NULL "
+      "ORDER BY id LIMIT 1 OFFSET ?");
+  pick.bind(call.accountId)
+      .bind(static_cast<int64_t>(
+          randomBelow(static_cast<unsigned>(std::min<int64_t>(candidates, 1 << 30)))));
+  if (!pick.step()) throw Refusal{status::notFound};
+  return {{"status", status::ok},
+          {"acct_id", pick.integer(0)},
+          {"acct", pick.text(1)},
+          {"nick", pick.text(2)},
+          {"pic_id", pick.integer(3)}};
+}
+
+nlohmann::json matchCreate(Call& call) {
+  const std::string acct = call.optionalText("acct", 64);
+  const std::string nick = call.optionalText("nick", 64);
+  const int level = static_cast<int>(call.optionalNumber("level", 1, 0, 100));
+  const int mapId = static_cast<int>(call.optionalNumber("map_id", 1, 0, 1000));
+  if (acct.empty() == nick.empty()) throw Refusal{status::badRequest};
+  Statement find = call.db.prepare(
+      acct.empty() ? "SELECT id, nick, pic_id FROM accounts WHERE nick = ?"
+                   : "SELECT id, nick, pic_id FROM accounts WHERE acct = ? AND nick IS NOT NULL");
+  find.bind(acct.empty() ? nick : acct);
+  if (!find.step()) throw Refusal{status::noSuchFriend};
+  const int64_t opponent = find.integer(0);
+  const std::string opponentNick = find.text(1);
+  const int64_t opponentPic = find.integer(2);
+  if (opponent == call.accountId) throw Refusal{status::noSuchFriend};
+  Statement open = call.db.prepare(
+      "SELECT COUNT(*) FROM matches WHERE (creator = ? OR invitee = ?) AND status <> 4");
+  open.bind(call.accountId).bind(call.accountId);
+  open.step();
+  if (open.integer(0) >= kMaxOpenMatches) throw Refusal{status::tooOften};
+  call.db
+      .prepare(
+          "INSERT INTO matches (creator, invitee, level, map_id, status, round, created, "
+          "updated) VALUES (?, ?, ?, ?, 0, 1, ?, ?)")
+      .bind(call.accountId)
+      .bind(opponent)
+      .bind(level)
+      .bind(mapId)
+      .bind(call.now)
+      .bind(call.now)
+      .run();
+  return {{"status", status::ok},
+          {"match_id", call.db.lastInsertId()},
+          {"pic_id", opponentPic},
+          {"nick", opponentNick}};
+}
+
+nlohmann::json matchGetResult(Call& call) {
+  call.optionalNumber("type", 2, 0, 100);
+  const Match match = playersMatch(call, call.number("match_id", 1, 1LL << 50));
+  // Rounds the requester has played (all of them once the match has ended).
+  int playedByMe = 0;
+  {
+    Statement mine =
+        call.db.prepare("SELECT COUNT(*) FROM match_scores WHERE match_id = ? AND acct_id = ?");
+    mine.bind(match.id).bind(call.accountId);
+    mine.step();
+    playedByMe = static_cast<int>(mine.integer(0));
+  }
+  nlohmann::json list = nlohmann::json::array();
+  Statement read = call.db.prepare(
+      "SELECT s.acct_id, s.round, s.score, s.finished, a.nick FROM match_scores s "
+      "JOIN accounts a ON a.id = s.acct_id WHERE s.match_id = ? ORDER BY s.round, s.finished");
+  read.bind(match.id);
+  while (read.step()) {
+    const int64_t player = read.integer(0);
+    const int round = static_cast<int>(read.integer(1));
+    // The opponent's score of a round the requester has yet to play stays secret.
+    if (player != call.accountId && round > playedByMe && match.state != kEnded) continue;
+    list.push_back({{"type", player == match.creator ? 0 : 1},
+                    {"match_result",
+                     {{"match_id", match.id},
+                      {"round", round},
+                      {"nick", read.isNull(4) ? std::string("nil") : read.text(4)},
+                      {"score", read.integer(2)},
+                      {"fin_time", formatTime(read.integer(3))}}}});
+  }
+  if (list.empty()) return {{"status", status::noResults}, {"match_result_detail", list}};
+  return {{"status", status::ok}, {"match_result_detail", list}};
+}
+
+nlohmann::json messageList(Call& call) {
+  call.optionalNumber("type", 2, 0, 100);
+  const Match match = playersMatch(call, call.number("match_id", 1, 1LL << 50));
+  nlohmann::json list = nlohmann::json::array();
+  {
+    Statement read = call.db.prepare(
+        "SELECT m.sender, m.msg, m.created, a.acct, a.nick, a.pic_id FROM match_messages m "
+        "JOIN accounts a ON a.id = m.sender WHERE m.match_id = ? ORDER BY m.id DESC LIMIT 50");
+    read.bind(match.id);
+    while (read.step())
+      list.push_back({{"type", read.integer(0) == call.accountId ? 0 : 1},
+                      {"msg_detail",
+                       {{"match_id", match.id},
+                        {"msg", read.text(1)},
+                        {"acct", read.text(3)},
+                        {"nick", read.isNull(4) ? std::string("nil") : read.text(4)},
+                        {"create_time", formatTime(read.integer(2))},
+                        {"pic_id", read.integer(5)}}}});
+  }
+  std::reverse(list.begin(), list.end());
+  call.db.prepare("UPDATE match_messages SET seen = 1 WHERE match_id = ? AND sender <> ?")
+      .bind(match.id)
+      .bind(call.accountId)
+      .run();
+  return {{"status", status::ok}, {"list", list}};
+}
+
+nlohmann::json messageSend(Call& call) {
+  const Match match = playersMatch(call, call.number("match_id", 1, 1LL << 50));
+  const std::string message = call.text("msg", 1024);
+  const int length = utf8Length(message);
+  if (length < 1 || length > call.settings.messageMaxLength) throw Refusal{status::badRequest};
+  for (unsigned char c : message)
+    if (c < 0x20 && c != '\t') throw Refusal{status::badRequest};
+  if (containsBannedWord(call.settings, message)) throw Refusal{status::bannedWord};
+  rateLimit(call, call.accountId, "message", call.settings.messageMinIntervalSeconds);
+  call.db.prepare("INSERT INTO match_messages (match_id, sender, msg, created) VALUES (?, ?, ?, ?)")
+      .bind(match.id)
+      .bind(call.accountId)
+      .bind(message)
+      .bind(call.now)
+      .run();
+  return {{"status", status::ok}};
+}
+
+nlohmann::json messageCount(Call& call) {
+  const Match match = playersMatch(call, call.number("match_id", 1, 1LL << 50));
+  return {{"status", status::ok},
+          {"message_count", unreadMessages(call, match.id, call.accountId)}};
+}
+
+nlohmann::json messageView(Call& call) {
+  const Match match = playersMatch(call, call.number("match_id", 1, 1LL << 50));
+  call.db.prepare("UPDATE match_messages SET seen = 1 WHERE match_id = ? AND sender <> ?")
+      .bind(match.id)
+      .bind(call.accountId)
+      .run();
+  return {{"status", status::ok}};
+}
+
+// Records one round of a one-against-one match; returns the match as it stands afterwards.
+Match playRound(Call& call, int64_t matchId, int64_t score) {
+  Match match = playersMatch(call, matchId);
+  if (match.state == kEnded || match.round > 3) throw Refusal{status::notAllowed};
+  if (match.toMove() != call.accountId) throw Refusal{status::notAllowed};
+  call.db
+      .prepare(
+          "INSERT INTO match_scores (match_id, acct_id, round, score, finished) "
+          "VALUES (?, ?, ?, ?, ?)")
+      .bind(match.id)
+      .bind(call.accountId)
+      .bind(match.round)
+      .bind(score)
+      .bind(call.now)
+      .run();
+  if (match.creatorToMove()) {
+    match.state = kInviteeTurn;
+  } else if (match.round < 3) {
+    match.round += 1;
+    match.state = kCreatorTurnLater;
+  } else {
+    match.round = 4;
+    match.state = kEnded;
+    Statement totals = call.db.prepare(
+        "SELECT COALESCE(SUM(CASE WHEN acct_id = ? THEN score END), 0), "
+        "COALESCE(SUM(CASE WHEN acct_id = ? THEN score END), 0) FROM match_scores "
+        "WHERE match_id = ?");
+    totals.bind(match.creator).bind(match.invitee).bind(match.id);
+    totals.step();
+    const bool creatorWins = totals.integer(0) > totals.integer(1);
+    match.winner = creatorWins ? 1 : 3;
+    const int64_t winner = creatorWins ? match.creator : match.invitee;
+    const int64_t loser = creatorWins ? match.invitee : match.creator;
+    call.db.prepare("UPDATE accounts SET winner = winner + 1 WHERE id = ?").bind(winner).run();
+    call.db.prepare("UPDATE accounts SET loser = loser + 1 WHERE id = ?").bind(loser).run();
+    addExperience(call, winner, 50);
+    addExperience(call, loser, 10);
+  }
+  call.db.prepare("UPDATE matches SET status = ?, round = ?, winner = ?, updated = ? WHERE id = ?")
+      .bind(match.state)
+      .bind(match.round)
+      .bind(match.winner)
+      .bind(call.now)
+      .bind(match.id)
+      .run();
+  return match;
+}
+
+// The tools of a game are believed only when the coins paid for them can cover them (one tool
+// may be the free one of the visit); otherwise the game counts as played without tools.
+int countedTools(Call& call, const std::string& toolText, int64_t paid) {
+  std::vector<int> prices;
+  size_t start = 0;
+  while (start < toolText.size()) {
+    size_t end = toolText.find(',', start);
+    if (end == std::string::npos) end = toolText.size();
+    auto id = parseInteger(std::string_view(toolText).substr(start, end - start), 0, 1000);
+    start = end + 1;
+    if (!id) continue;
+    for (const Tool& tool : call.settings.tools)
+      if (tool.id == *id) prices.push_back(tool.coin);
+  }
+  if (prices.empty() || prices.size() > 3) return 0;
+  int64_t sum = 0, highest = 0;
+  for (int price : prices) {
+    sum += price;
+    highest = std::max<int64_t>(highest, price);
+  }
+  return (paid >= sum - highest && paid <= sum) ? static_cast<int>(prices.size()) : 0;
+}
+
+nlohmann::json matchEnd(Call& call) {
+  const int64_t matchId = call.number("match_id", 0, 1LL << 50);
+  const int64_t characterNum = call.number("character_num", 0, 1000);
+  const int64_t coin = call.number("coin", -1000000, 1000000);
+  const int64_t mark = call.number("mark", 0, 1000000000);
+  const int64_t lines = call.number("lines", 0, 1000000);
+  const int64_t mushrooms = call.number("mushroom_count", 0, 1000000);
+  const int type = static_cast<int>(call.number("match_type", 1, 5));
+  const std::string verify = call.text("verify", 64);
+  const int64_t characterId = call.optionalNumber("character_id", 0, -1000, 1000000);
+  const int64_t characterShow = call.optionalNumber("character_show", 0, -1000, 1000000);
+
+  char signedText[256];
+  std::snprintf(signedText, sizeof signedText,
+                "match_id=%lld&character_num=%lld&coin=%lld&mark=%lld&lines=%lld&"
+                "mushroom_count=%lld&match_type=%d",
+                static_cast<long long>(matchId), static_cast<long long>(characterNum),
+                static_cast<long long>(coin), static_cast<long long>(mark),
+                static_cast<long long>(lines), static_cast<long long>(mushrooms), type);
+  if (!equalConstantTime(md5Hex(std::string(signedText) + call.settings.signSalt), verify))
+    throw Refusal{status::badVerify};
+
+  // The same match end again within the window is the client's retry: the stored reply.
+  const std::string requestHash = sha256Hex(call.request.body);
+  {
+    Statement stored = call.db.prepare(
+        "SELECT reply FROM match_end_replies WHERE acct_id = ? AND request_hash = ? AND "
+        "created >= ?");
+    stored.bind(call.accountId)
+        .bind(requestHash)
+        .bind(call.now - call.settings.matchEndRetrySeconds);
+    if (stored.step()) return nlohmann::json::parse(stored.text(0));
+  }
+
+  if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
+
+  Statement account = call.db.prepare(
+      "SELECT rolls, tools_paid, character_id, character_show, hiscore FROM accounts WHERE id = ?");
+  account.bind(call.accountId);
+  account.step();
+  const int64_t toolsPaid = account.integer(1);
+  const int64_t storedCharacter = account.integer(2);
+  const int64_t storedShow = account.integer(3);
+
+  nlohmann::json reply = {{"status", status::ok}};
+  int64_t expAdd = 0;
+  int matchStatus = 0, round = 0;
+  int rangeNumber = 0;
+  int64_t rangeMin = 0;
+  if (type == matchType::oneAgainstOne) {
+    const Match match = playRound(call, matchId, mark);
+    matchStatus = match.state;
+    round = match.round;
+    expAdd = 10;
+  } else if (type == matchType::rewardOrder) {
+    const int64_t target = call.number("att_id", 0, 1LL << 50);
+    call.optionalNumber("exp_add", 0, -1000000000, 1000000000);
+    call.optionalNumber("att_mark", 0, -1000000000, 1000000000);
+    useVitality(call, call.accountId);
+    expAdd = settleRewardOrder(call, target, mark);
+  } else {
+    call.optionalText("tool_id", 256);
+    useVitality(call, call.accountId);
+    const RankResult result = recordRankScore(call, type, mark);
+    rangeNumber = result.rank;
+    rangeMin = result.minScore;
+    expAdd = 5 + std::min<int64_t>(45, lines / 4);
+  }
+  countedTools(call, call.optionalText("tool_id", 256), toolsPaid);
+
+  // Coins of the game: one per five rows, at most 200; the body's own figure is not used.
+  const int64_t coinsAdd = std::min<int64_t>(200, lines / 5);
+  int64_t balance =
+      changeCoins(call, call.accountId, coinsAdd, "game", "match type " + std::to_string(type));
+  // The word collection advances by at most one glyph a game, and a phrase is paid once.
+  int64_t newShow = storedShow;
+  int64_t newCharacter = storedCharacter;
+  if (characterShow >= storedShow && characterShow <= storedShow + 1) newShow = characterShow;
+  if (characterNum > 0 && characterId == storedCharacter + 1) {
+    newCharacter = characterId;
+    newShow = 0;
+    balance = changeCoins(call, call.accountId, 100, "word collection",
+                          "phrase " + std::to_string(characterId));
+  }
+  addExperience(call, call.accountId, expAdd);
+  call.db
+      .prepare(
+          "UPDATE accounts SET rolls = 0, relives = 0, tools_paid = 0, character_id = ?, "
+          "character_show = ?, total_lines = total_lines + ?, "
+          "total_mushrooms = total_mushrooms + ?, hiscore = MAX(hiscore, ?), "
+          "hilines = MAX(hilines, ?), "
+          "wkhiscore = CASE WHEN week = ? THEN MAX(wkhiscore, ?) ELSE ? END, "
+          "wkhilines = CASE WHEN week = ? THEN MAX(wkhilines, ?) ELSE ? END, week = ? "
+          "WHERE id = ?")
+      .bind(newCharacter)
+      .bind(newShow)
+      .bind(lines)
+      .bind(mushrooms)
+      .bind(mark)
+      .bind(lines)
+      .bind(call.day() / 7)
+      .bind(mark)
+      .bind(mark)
+      .bind(call.day() / 7)
+      .bind(lines)
+      .bind(lines)
+      .bind(call.day() / 7)
+      .bind(call.accountId)
+      .run();
+
+  const nlohmann::json detail = userDetail(call, call.accountId);
+  const Vitality vitality = currentVitality(call, call.accountId);
+  reply["level"] = detail["level"];
+  reply["coins_add"] = coinsAdd;
+  reply["coins"] = balance;
+  reply["exp"] = detail["exp"];
+  reply["exp_add"] = expAdd;
+  reply["exp_targ"] = detail["nextexp"];
+  reply["hishiscore"] = detail["hishiscore"];
+  reply["match_status"] = matchStatus;
+  reply["round"] = round;
+  reply["range_number"] = rangeNumber;
+  reply["range_min_score"] = rangeMin;
+  reply["vitality"] = vitality.points;
+  reply["vitality_seconds"] = vitality.secondsToNext;
+  call.db
+      .prepare(
+          "INSERT OR REPLACE INTO match_end_replies (acct_id, request_hash, reply, created) "
+          "VALUES (?, ?, ?, ?)")
+      .bind(call.accountId)
+      .bind(requestHash)
+      .bind(reply.dump())
+      .bind(call.now)
+      .run();
+  return reply;
+}
+
+nlohmann::json toolList(Call& call) {
+  nlohmann::json tools = nlohmann::json::array(), firstCharge = nlohmann::json::array();
+  for (const Tool& t : call.settings.tools) {
+    if (t.firstRechargeOnly)
+      firstCharge.push_back({{"id", t.id}, {"name", t.name}, {"coin", t.coin}});
+    else
+      tools.push_back({{"id", t.id},
+                       {"name", t.name},
+                       {"passlevel", t.passLevel},
+                       {"level", t.level},
+                       {"coin", t.coin}});
+  }
+  return {{"status", status::ok}, {"tooltab", tools}, {"frist_recharge", firstCharge}};
+}
+
+nlohmann::json openTools(Call& call) {
+  const int level = levelForExp(userDetail(call, call.accountId)["exp"].get<int64_t>());
+  Statement passed = call.db.prepare(
+      "SELECT COALESCE(MAX(pass_level), 0) FROM missions WHERE acct_id = ? AND star > 0");
+  passed.bind(call.accountId);
+  passed.step();
+  const int64_t highest = passed.integer(0);
+  Statement charged = call.db.prepare("SELECT first_recharge FROM accounts WHERE id = ?");
+  charged.bind(call.accountId);
+  charged.step();
+  const bool firstRecharge = charged.integer(0) != 0;
+  nlohmann::json list = nlohmann::json::array();
+  for (const Tool& t : call.settings.tools) {
+    const bool open =
+        t.firstRechargeOnly ? firstRecharge : (level >= t.level || highest >= t.passLevel);
+    if (open) list.push_back({{"id", t.id}, {"state", 1}});
+  }
+  return {{"status", status::ok}, {"tool_tab", list}};
+}
+
+nlohmann::json firstPlay(Call& call) {
+  Statement read = call.db.prepare("SELECT first_play_taken FROM accounts WHERE id = ?");
+  read.bind(call.accountId);
+  read.step();
+  return {{"status", status::ok}, {"first_play", read.integer(0) == 0 ? 1 : 0}};
+}
+
+nlohmann::json setFirstPlay(Call& call) {
+  call.db.prepare("UPDATE accounts SET first_play_taken = 1 WHERE id = ? AND first_play_taken = 0")
+      .bind(call.accountId)
+      .run();
+  if (call.db.changes() == 0) throw Refusal{status::alreadyDone};
+  const int64_t balance =
+      changeCoins(call, call.accountId, call.settings.firstPlayCoins, "first play", "");
+  return {{"status", status::ok}, {"coin", balance}};
+}
+
+nlohmann::json collectedWord(Call& call) {
+  Statement read =
+      call.db.prepare("SELECT character_id, character_show FROM accounts WHERE id = ?");
+  read.bind(call.accountId);
+  read.step();
+  return {{"status", status::ok},
+          {"character_id", read.integer(0)},
+          {"character_show", read.integer(1)}};
+}
+
+}  // namespace
+
+nlohmann::json oneVsOneCountReply(Call& call) {
+  int count = 0;
+  for (const Match& match : matchesOf(call, call.accountId))
+    if (match.state != kEnded && match.toMove() == call.accountId) ++count;
+  return {{"status", status::ok}, {"count", count}};
+}
+
+nlohmann::json matchInvitesReply(Call& call) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Match& match : matchesOf(call, call.accountId)) {
+    const bool mineCreated = match.creator == call.accountId;
+    const int64_t opponent = mineCreated ? match.invitee : match.creator;
+    Statement read = call.db.prepare("SELECT acct, nick, pic_id FROM accounts WHERE id = ?");
+    read.bind(opponent);
+    read.step();
+    list.push_back({{"type", mineCreated ? 0 : 1},
+                    {"match_event",
+                     {{"level", match.level},
+                      {"coin", 0},
+                      {"create_time", formatTime(match.created)},
+                      {"acct", read.text(0)},
+                      {"match_id", match.id},
+                      {"match_status", match.state},
+                      {"map_id", match.mapId},
+                      {"nick", read.isNull(1) ? std::string("nil") : read.text(1)},
+                      {"pic_id", read.integer(2)},
+                      {"round", match.round},
+                      {"diff_time", std::max<int64_t>(0, call.now - match.updated)},
+                      {"winner", match.winner},
+                      {"message_count", unreadMessages(call, match.id, call.accountId)},
+                      {"acct_id", opponent}}}});
+  }
+  return {{"status", status::ok}, {"match_detail", list}};
+}
+
+void addPlayRoutes(std::vector<Route>& routes) {
+  routes.insert(routes.end(), {
+                                  {"/user/set_pass_level", Auth::required, setPassLevel},
+                                  {"/user/get_pass_level", Auth::required, getPassLevel},
+                                  {"/game/match_get_usr", Auth::required, matchGetUser},
+                                  {"/game/match_create", Auth::required, matchCreate},
+                                  {"/game/match_get_result", Auth::required, matchGetResult},
+                                  {"/game/match_end", Auth::required, matchEnd},
+                                  {"/game/match_msg_get", Auth::required, messageList},
+                                  {"/game/match_msg_send", Auth::required, messageSend},
+                                  {"/game/match_msg_get_count", Auth::required, messageCount},
+                                  {"/game/match_msg_view", Auth::required, messageView},
+                                  {"/game/tool", Auth::required, toolList},
+                                  {"/game/match_tool", Auth::required, openTools},
+                                  {"/game/get_first_play", Auth::required, firstPlay},
+                                  {"/user/set_first_play", Auth::required, setFirstPlay},
+                                  {"/user/get_user_character", Auth::required, collectedWord},
+                              });
+}
+
+}  // namespace server

@@ -1,0 +1,91 @@
+// Settings: what the server shares with the client (signing salt, prices, periods) and its own
+// tuning, read from settings.json in the data folder; a missing file is written with the
+// development defaults so that it can be edited.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct CoinPackage {
+  int goodsId;
+  double money;
+  int coins;
+  std::string name;
+  int discountType;  // 1 price cut by discountPer %, 2 bonus coins of discountPer %
+  int discountPer;
+  std::string productId;
+};
+
+struct Tool {
+  int id;
+  std::string name;
+  int passLevel;  // mission that must be passed to open it
+  int level;      // player level that opens it
+  int coin;
+  bool firstRechargeOnly;
+};
+
+struct HeadPicture {
+  int id;
+  int type;  // 1 free, 2 coins, 3 money purchase (first charge), 4 prestige
+  int price;
+  double addition;
+  std::string name;
+  std::string describe;
+};
+
+struct Settings {
+  std::string signSalt = "tfy19salt";  // nine characters, shared with the client
+  std::string storeKey;                // signs simulated store receipts (made on first start)
+  std::string providerKey;             // signs the simulated payment provider's notices
+  std::string socialKey;               // signs the simulated social network's access tokens
+  std::string host = "127.0.0.1";
+  std::string publicAddress;  // "serv_addr"; empty: host:port/api
+  int tokenLifetimeSeconds = 7 * 86400;
+  int passwordIterations = 60000;
+  int vitalityMax = 5;
+  int vitalityPeriodSeconds = 1800;
+  int vitalityPriceBase = 20;
+  int vitalityPriceStep = 20;
+  int vitalityPurchasesPerDay = 10;
+  int rewardRefreshPrice = 50;
+  int startingCoins = 500;
+  int firstPlayCoins = 200;
+  int firstChargeAwardCoins = 300;
+  int matchTurnLimitSeconds = 3 * 86400;  // a match whose player to move waits longer is abandoned
+  int matchEndRetrySeconds = 120;
+  int messageMinIntervalSeconds = 3;
+  int feedbackMinIntervalSeconds = 10;
+  int messageMaxLength = 126;
+  int feedbackMaxLength = 512;
+  int uploadMaxBytes = 1 << 20;
+  int bodyMaxBytes = 8192;
+  int threads = 16;
+  std::string clientVersion = "v1.06.001";
+  std::string minimumClientVersion = "v1.00.000";
+  std::string downloadUrl = "https://127.0.0.1/download";
+  std::string serverVersion = "s1.0.0";
+  std::string shareMessage = "Come and dig with me!";
+  std::string shareUrl = "https://127.0.0.1/share";
+  std::vector<std::string> bannedWords{"admin", "gm", "fuck", "shit", "官方", "客服"};
+  std::vector<int> taskLevels[9];   // per task type 1..8: progress targets
+  std::vector<int> taskAmounts[9];  // per task type 1..8: reward of each target
+  std::vector<CoinPackage> packages;
+  std::vector<Tool> tools;
+  std::vector<HeadPicture> pictures;
+  nlohmann::json gameConfig;  // the version check's "config" object
+
+  Settings();
+  nlohmann::json toJson() const;
+  // Members present in the file override the defaults; a malformed file is an error.
+  void merge(const nlohmann::json& file);
+};
+
+// Reads DIR/settings.json, writing it first (with fresh keys) when absent.
+Settings loadSettings(const std::string& dataDir);
+
+}  // namespace server

@@ -1,0 +1,120 @@
+// ServerFixture: see ServerFixture.h.
+#include "tests/server/ServerFixture.h"
+
+#include "server/Crypto.h"
+
+#include <cstdio>
+
+namespace server_test {
+
+void ServerFixture::SetUp() { startServer(); }
+
+void ServerFixture::TearDown() {
+  if (server_) expectLedgerConsistent();
+  server_.reset();
+}
+
+void ServerFixture::startServer(std::function<void(server::Settings&)> adjust) {
+  server_.reset();
+  server::GameServer::Options options;
+  options.dataDir = folder_.path() + "data";
+  options.quiet = true;
+  options.adjust = [adjust](server::Settings& settings) {
+    settings.passwordIterations = 1000;  // fast tests; the default is far higher
+    if (adjust) adjust(settings);
+  };
+  server_ = std::make_unique<server::GameServer>(options);
+  ASSERT_TRUE(server_->start());
+}
+
+std::unique_ptr<httplib::SSLClient> ServerFixture::client(const std::string& host) {
+  auto c = std::make_unique<httplib::SSLClient>(host, server_->port());
+  c->set_ca_cert_path(server_->authorityPath().c_str());
+  c->enable_server_certificate_verification(true);
+  c->set_connection_timeout(5);
+  c->set_read_timeout(20);
+  return c;
+}
+
+httplib::Result ServerFixture::rawPost(const std::string& path, const std::string& body,
+                                       const std::string& token, const std::string& contentType) {
+  auto c = client();
+  httplib::Headers headers = {{"User-Agent", "CLIENT(v1.06.001;Linux640x960;find 5;1.0)"},
+                              {"PromotionId", "0000000001"},
+                              {"version", "v1.06.001"},
+                              {"platid", "0"},
+                              {"channelid", "1000001"}};
+  if (!token.empty()) headers.emplace("Token", token);
+  return c->Post(("/api" + path).c_str(), headers, body, contentType.c_str());
+}
+
+nlohmann::json ServerFixture::post(const std::string& path, const std::string& body,
+                                   const std::string& token) {
+  auto result = rawPost(path, body, token);
+  if (!result) return {{"status", -1}, {"error", "transport"}};
+  auto reply = nlohmann::json::parse(result->body, nullptr, false);
+  if (!reply.is_object() || !reply.contains("status")) return {{"status", -1}, {"error", "json"}};
+  return reply;
+}
+
+Player ServerFixture::newPlayer(const std::string& acct, const std::string& nick) {
+  Player player{acct, "pw-" + acct, "", 0};
+  auto reg =
+      post("/user/reg", "dev_id=0123456789&acct=" + acct + "&password=" + player.password +
+                            "&plat_id=0&version=v1.06.001&platform=Linux&channel_id=1000001");
+  EXPECT_EQ(reg["status"], 0) << reg.dump();
+  auto login = post("/user/login",
+                    "acct=" + acct + "&password=" + player.password + "&plat_id=0&uin=&session=");
+  EXPECT_EQ(login["status"], 0) << login.dump();
+  player.token = login.value("token", "");
+  player.id = login["user_detail"].value("acct_id", 0);
+  auto named =
+      post("/user/setuserinfo",
+           "nick=" + (nick.empty() ? acct.substr(0, 8) : nick) + "&pic_id=1000", player.token);
+  EXPECT_EQ(named["status"], 0) << named.dump();
+  return player;
+}
+
+int64_t ServerFixture::coins(const Player& player) {
+  return post("/user/get_user_coin", " ", player.token).value("coin", -1);
+}
+
+int64_t ServerFixture::scalar(const char* sql, int64_t value) {
+  std::lock_guard<std::mutex> lock(server_->database().mutex());
+  server::Statement statement = server_->database().prepare(sql);
+  if (std::string(sql).find('?') != std::string::npos) statement.bind(value);
+  return statement.step() ? statement.integer(0) : -1;
+}
+
+void ServerFixture::expectLedgerConsistent() {
+  std::lock_guard<std::mutex> lock(server_->database().mutex());
+  server::Statement check = server_->database().prepare(
+      "SELECT a.id, a.coin, COALESCE((SELECT SUM(delta) FROM ledger l WHERE l.acct_id = a.id), 0), "
+      "COALESCE((SELECT balance FROM ledger l WHERE l.acct_id = a.id ORDER BY id DESC LIMIT 1), 0) "
+      "FROM accounts a");
+  while (check.step()) {
+    EXPECT_EQ(check.integer(1), check.integer(2)) << "ledger sum of account " << check.integer(0);
+    EXPECT_EQ(check.integer(1), check.integer(3)) << "last balance of account " << check.integer(0);
+  }
+}
+
+std::string ServerFixture::matchEndBody(int64_t matchId, int64_t mark, int64_t lines,
+                                        int64_t mushrooms, int type, const std::string& tail,
+                                        int64_t coin, int64_t characterNum,
+                                        const std::string& salt) const {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "match_id=%lld&character_num=%lld&coin=%lld&mark=%lld&lines=%lld&"
+                "mushroom_count=%lld&match_type=%d",
+                static_cast<long long>(matchId), static_cast<long long>(characterNum),
+                static_cast<long long>(coin), static_cast<long long>(mark),
+                static_cast<long long>(lines), static_cast<long long>(mushrooms), type);
+  const std::string verify =
+      server::md5Hex(std::string(text) + (salt.empty() ? server_->settings().signSalt : salt));
+  // Reward-order attacks put their fields before the check value, the others the tool list.
+  if (type == 3)
+    return std::string(text) + tail + "&verify=" + verify + "&character_id=0&character_show=0";
+  return std::string(text) + tail + "&verify=" + verify + "&character_id=0&character_show=0";
+}
+
+}  // namespace server_test
