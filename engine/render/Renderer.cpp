@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/ImageInfo.h"
 
 namespace engine {
 namespace {
@@ -113,7 +114,11 @@ Image NullRenderer::drawToImage(const DrawList& list, int width, int height) {
 
 void NullRenderer::setTargetImage(TextureId id, const Image& image) {}
 
-Size NullRenderer::textureSize(const std::string& fullPath) { return {0, 0}; }
+Size NullRenderer::textureSize(const std::string& fullPath) {
+  auto size = ImageInfo::sizeOfFile(fullPath);
+  if (!size) return {0, 0};
+  return {static_cast<float>(size->width), static_cast<float>(size->height)};
+}
 
 Size NullRenderer::measureText(const std::string& text, const std::string& font, float fontSize,
                                float maxWidth) {

@@ -267,6 +267,9 @@ TEST(NullRendererTest, SavesARenderTexturePictureAsPng) {
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(static_cast<unsigned char>(bytes[19]), 3u);  // width, big-endian
   EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 2u);  // height
+  // The null renderer reads picture sizes from the file header: its own PNG reads back.
+  EXPECT_EQ(renderer.textureSize(dir.file("shot.png")), (Size{3, 2}));
+  EXPECT_EQ(renderer.textureSize(dir.file("missing.png")), (Size{0, 0}));
   EXPECT_FALSE(renderer.saveImage(image, dir.file("shot.jpg")));
   EXPECT_FALSE(renderer.saveImage(Image{}, dir.file("empty.png")));
 }
