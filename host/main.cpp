@@ -1,15 +1,22 @@
-// The desktop host's entry point: boots the engine and runs the frame loop.
+// The desktop host's entry point: reads the command line and runs the game (host/Host.h).
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-#include "engine/core/Log.h"
+#include "host/Host.h"
+#include "host/HostOptions.h"
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  std::optional<host::HostOptions> options = host::parseOptions(arguments, error);
+  if (!options) {
+    std::fprintf(stderr, "game: %s\n%s", error.c_str(), host::usage().c_str());
+    return 2;
   }
-  engine::log("game: starting%s", headless ? " headless" : "");
-  engine::log("game: stopped");
-  return 0;
+  if (options->help) {
+    std::fputs(host::usage().c_str(), stdout);
+    return 0;
+  }
+  return host::runHost(*options);
 }

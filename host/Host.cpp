@@ -1,0 +1,161 @@
+// Host: back-end choice and the frame loop of the desktop host.
+#include "host/Host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "host/GameLaunch.h"
+#include "host/InputMapper.h"
+
+#ifndef GAME_DEFAULT_RESOURCES
+#define GAME_DEFAULT_RESOURCES "Resources"
+#endif
+
+namespace host {
+
+namespace {
+
+volatile std::sig_atomic_t quitSignal = 0;
+void onSignal(int) { quitSignal = 1; }
+
+constexpr engine::Size kDesign{640, 960};
+// A frame longer than this (a breakpoint, a stalled machine) counts as this long, so timers do
+// not leap.
+constexpr double kLongestFrame = 0.25;
+
+bool saveScreen(engine::SdlRenderer& renderer, const std::string& path) {
+  engine::Image frame = renderer.readFrame();
+  if (!renderer.saveImage(frame, path)) return false;
+  engine::log("game: screenshot saved to %s", path.c_str());
+  return true;
+}
+
+}  // namespace
+
+int runHost(const HostOptions& options) {
+  engine::FileUtils& files = engine::FileUtils::getInstance();
+  if (options.resources.empty() && files.getResourceRoot().empty()) {
+    files.setResourceRoot(GAME_DEFAULT_RESOURCES);
+  }
+  publishOptions(options);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  // --- back ends ---
+  engine::SdlRenderer* sdl = nullptr;
+  engine::Size frameSize(static_cast<float>(options.width), static_cast<float>(options.height));
+  if (options.windowed()) {
+    if (auto window = engine::SdlRenderer::createWindow("Tufty", options.width, options.height)) {
+      sdl = window.get();
+      engine::Renderer::install(std::move(window));
+    } else {
+      engine::log("game: no window could be opened; running headless");
+    }
+  } else if (options.offscreen()) {
+    if (auto surface = engine::SdlRenderer::createOffscreen(options.width, options.height)) {
+      sdl = surface.get();
+      engine::Renderer::install(std::move(surface));
+    }
+  }
+  if (sdl) frameSize = sdl->outputSize();
+  engine::AudioEngine::install(engine::SdlAudioEngine::create());
+  if (sdl && sdl->window()) SDL_StopTextInput();
+
+  engine::Director& director = engine::Director::getInstance();
+  director.setFrameSize(frameSize);
+  director.setDesignResolutionSize(kDesign);
+  if (sdl) sdl->setView(director.getView());
+
+  if (!launchGame()) {
+    engine::log("game: nothing to run");
+    return 1;
+  }
+
+  InputMapper input;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  double gameTime = 0;
+  double nextShot = options.screenshotEvery;
+  int shots = 0;
+  bool quit = false;
+  int exitCode = 0;
+  if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
+
+  while (!quit) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit = true;
+        if (event.type == SDL_WINDOWEVENT && sdl) {
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sdl->setOutputSize(event.window.data1, event.window.data2);
+            director.setFrameSize(sdl->outputSize());
+            sdl->setView(director.getView());
+          } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            gameDidEnterBackground();
+          } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            gameWillEnterForeground();
+          }
+        }
+        input.handle(event, director.getView());
+      }
+    }
+    if (quitSignal) quit = true;
+
+    double interval = std::max(1e-3, director.getAnimationInterval());
+    Clock::time_point now = Clock::now();
+    double dt = options.fast
+                    ? interval
+                    : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+    last = now;
+    director.mainLoop(static_cast<float>(dt));
+    gameTime += dt;
+    if (!director.getRunningScene()) quit = true;  // the game ended itself
+
+    if (sdl && options.screenshotEvery > 0 && gameTime >= nextShot) {
+      char name[64];
+      std::snprintf(name, sizeof name, "screen_%03d.png", ++shots);
+      saveScreen(*sdl, (std::filesystem::path(options.screenshotDir) / name).string());
+      nextShot += options.screenshotEvery;
+    }
+    if (!options.screenshot.empty() && gameTime >= options.after) {
+      if (!sdl || !saveScreen(*sdl, options.screenshot)) exitCode = 1;
+      quit = true;
+    }
+    if (options.seconds > 0 && gameTime >= options.seconds) quit = true;
+
+    if (!options.fast) {
+      Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(interval));
+      std::this_thread::sleep_until(due);
+    }
+  }
+
+  engine::Settings::getInstance().flush();
+  director.end();
+  engine::AutoreleasePool::current().drain();
+  engine::AudioEngine::install(nullptr);
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
+  if (options.screenshotEvery > 0) {
+    engine::log("game: %d screenshots in %s", shots, options.screenshotDir.c_str());
+  }
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace host

@@ -1,0 +1,149 @@
+// HostOptions: parsing the host's command line and handing the game's options over.
+#include "host/HostOptions.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace host {
+
+namespace {
+
+bool toNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && value >= 0;
+}
+
+bool toInteger(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (!end || *end != '\0' || parsed < -2147483647L || parsed > 2147483647L) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+bool toSize(const std::string& text, int& width, int& height) {
+  std::size_t cross = text.find('x');
+  if (cross == std::string::npos) return false;
+  return toInteger(text.substr(0, cross), width) && toInteger(text.substr(cross + 1), height) &&
+         width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: game [options]\n"
+         "  --headless              run without a window\n"
+         "  --seconds N             stop after N seconds of game time\n"
+         "  --fast                  step frames back to back instead of in real time\n"
+         "  --screenshot FILE       save what the screen shows after --after seconds, then stop\n"
+         "  --after SECONDS         (default 1)\n"
+         "  --screenshot-every S    with --screenshot-dir: save a picture every S seconds\n"
+         "  --screenshot-dir DIR\n"
+         "  --size WxH              window or picture size in pixels (default 480x720)\n"
+         "  --autoplay              let the autoplayer play\n"
+         "  --server URL            game server address\n"
+         "  --ca FILE               CA bundle that the server's certificate is checked against\n"
+         "  --account-type N        platform account type\n"
+         "  --channel N             publisher channel\n"
+         "  --language Simple|Traditional\n"
+         "  --writable DIR          folder for settings and saved files\n"
+         "  --resources DIR         the game's Resources folder\n";
+}
+
+std::optional<HostOptions> parseOptions(const std::vector<std::string>& arguments,
+                                        std::string& error) {
+  HostOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) {
+        error = option + " needs a value";
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (option == "--headless") {
+      options.headless = true;
+    } else if (option == "--autoplay") {
+      options.autoplay = true;
+    } else if (option == "--fast") {
+      options.fast = true;
+    } else if (option == "--help" || option == "-h") {
+      options.help = true;
+    } else if (option == "--seconds" || option == "--after" || option == "--screenshot-every") {
+      if (!value(text)) return std::nullopt;
+      double number = 0;
+      if (!toNumber(text, number)) {
+        error = option + " needs a number of seconds, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      (option == "--seconds" ? options.seconds
+       : option == "--after" ? options.after
+                             : options.screenshotEvery) = number;
+    } else if (option == "--account-type" || option == "--channel") {
+      if (!value(text)) return std::nullopt;
+      int number = 0;
+      if (!toInteger(text, number)) {
+        error = option + " needs a whole number, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      (option == "--channel" ? options.channel : options.accountType) = number;
+    } else if (option == "--size") {
+      if (!value(text)) return std::nullopt;
+      if (!toSize(text, options.width, options.height)) {
+        error = "--size needs WIDTHxHEIGHT between 64 and 8192, not \"" + text + "\"";
+        return std::nullopt;
+      }
+    } else if (option == "--language") {
+      if (!value(options.language)) return std::nullopt;
+      if (options.language != "Simple" && options.language != "Traditional") {
+        error = "--language is Simple or Traditional, not \"" + options.language + "\"";
+        return std::nullopt;
+      }
+    } else if (option == "--screenshot") {
+      if (!value(options.screenshot)) return std::nullopt;
+    } else if (option == "--screenshot-dir") {
+      if (!value(options.screenshotDir)) return std::nullopt;
+    } else if (option == "--server") {
+      if (!value(options.server)) return std::nullopt;
+    } else if (option == "--ca") {
+      if (!value(options.caFile)) return std::nullopt;
+    } else if (option == "--writable") {
+      if (!value(options.writable)) return std::nullopt;
+    } else if (option == "--resources") {
+      if (!value(options.resources)) return std::nullopt;
+    } else {
+      error = "unknown option \"" + option + "\"";
+      return std::nullopt;
+    }
+  }
+  if (options.screenshotEvery > 0 && options.screenshotDir.empty()) {
+    error = "--screenshot-every needs --screenshot-dir";
+    return std::nullopt;
+  }
+  return options;
+}
+
+void publishOptions(const HostOptions& options) {
+  auto publish = [](const char* name, const std::string& value) {
+    if (!value.empty()) setenv(name, value.c_str(), 1);
+  };
+  publish("GAME_SERVER_URL", options.server);
+  publish("GAME_CA_FILE", options.caFile);
+  publish("GAME_LANGUAGE", options.language);
+  if (options.accountType) publish("GAME_ACCOUNT_TYPE", std::to_string(*options.accountType));
+  if (options.channel) publish("GAME_CHANNEL_TYPE", std::to_string(*options.channel));
+  if (options.autoplay) publish("GAME_AUTOPLAY", "1");
+  engine::FileUtils& files = engine::FileUtils::getInstance();
+  if (!options.resources.empty()) files.setResourceRoot(options.resources);
+  if (!options.writable.empty()) files.setWritablePath(options.writable);
+}
+
+}  // namespace host

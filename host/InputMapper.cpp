@@ -1,0 +1,76 @@
+// InputMapper: SDL mouse, key and text events to engine touches, keys and edit-box text.
+#include "host/InputMapper.h"
+
+#include <SDL.h>
+
+#include "engine/core/Touch.h"
+
+namespace host {
+
+namespace {
+constexpr int kFinger = 0;
+}
+
+engine::Vec2 InputMapper::toDesign(int windowX, int windowY, const engine::ViewMapping& view) {
+  engine::Vec2 frame(static_cast<float>(windowX),
+                     view.frameSize.height - static_cast<float>(windowY));
+  return view.frameToDesign(frame);
+}
+
+bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view) {
+  engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return false;
+      fingerDown_ = true;
+      lastPoint_ = toDesign(event.button.x, event.button.y, view);
+      touches.touchBegan(kFinger, lastPoint_);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (!fingerDown_) return false;
+      lastPoint_ = toDesign(event.motion.x, event.motion.y, view);
+      touches.touchMoved(kFinger, lastPoint_);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) return false;
+      fingerDown_ = false;
+      lastPoint_ = toDesign(event.button.x, event.button.y, view);
+      touches.touchEnded(kFinger, lastPoint_);
+      return true;
+    case SDL_WINDOWEVENT:
+      // A finger cannot stay down while the window is gone; the game must not wait for its end.
+      if (fingerDown_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                          event.window.event == SDL_WINDOWEVENT_LEAVE)) {
+        fingerDown_ = false;
+        touches.touchCancelled(kFinger, lastPoint_);
+        return true;
+      }
+      return false;
+    case SDL_KEYDOWN: {
+      if (event.key.repeat) return false;
+      SDL_Keycode key = event.key.keysym.sym;
+      bool typing = SDL_IsTextInputActive() && textSink_;
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        touches.backKey();
+        return true;
+      }
+      if (key == SDLK_F1 || key == SDLK_MENU || (key == SDLK_m && !typing)) {
+        touches.menuKey();
+        return true;
+      }
+      if (key == SDLK_BACKSPACE && typing && eraseSink_) {
+        eraseSink_();
+        return true;
+      }
+      return false;
+    }
+    case SDL_TEXTINPUT:
+      if (!textSink_) return false;
+      textSink_(event.text.text);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace host

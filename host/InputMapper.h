@@ -1,0 +1,37 @@
+// InputMapper: turns the window's SDL events into the engine's input. The left mouse button is
+// finger 0 at design coordinates (through the show-all mapping), Escape is the back key, F1 or M
+// the menu key, typed text goes to the focused edit box.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Director.h"
+
+union SDL_Event;
+
+namespace host {
+
+class InputMapper {
+ public:
+  // Where typed text goes; the host connects it to the focused edit box.
+  using TextSink = std::function<void(const std::string& text)>;
+  using EraseSink = std::function<void()>;
+  void setTextSink(TextSink sink) { textSink_ = std::move(sink); }
+  void setEraseSink(EraseSink sink) { eraseSink_ = std::move(sink); }
+
+  // Handles one event against the current mapping; true when it was input that it took.
+  bool handle(const SDL_Event& event, const engine::ViewMapping& view);
+
+  // Window coordinates (pixels from the top left) to design coordinates.
+  static engine::Vec2 toDesign(int windowX, int windowY, const engine::ViewMapping& view);
+  bool fingerDown() const { return fingerDown_; }
+
+ private:
+  bool fingerDown_ = false;
+  engine::Vec2 lastPoint_;
+  TextSink textSink_;
+  EraseSink eraseSink_;
+};
+
+}  // namespace host
