@@ -3,8 +3,11 @@
 #include "Game/DataMissionLockInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/io/PropertyList.h"
 #include "engine/io/Settings.h"
 
 namespace {
@@ -12,7 +15,34 @@ namespace {
 const char* const kFirstStepMineKey = "missionLockFirstStepMine";
 const char* const kFirstWrongSignKey = "missionFirstWrongSign";
 
+const char* const kStarFile = "mission_star.xml";
+
+std::string starKey(int mission, int star) {
+  char key[32];
+  std::snprintf(key, sizeof key, "mission%02d_%02d", mission + 1, star);
+  return key;
+}
+
 }  // namespace
+
+int DataMissionLockInfo::getStarJuge(int mission, int score) const {
+  // Read on every call so that a changed file counts at once; the dictionary is autoreleased.
+  const engine::Dictionary* thresholds = engine::PropertyList::dictionaryFromFile(kStarFile);
+  static const int kDefaults[3] = {100, 200, 300};
+  int stars = 0;
+  for (int star = 1; star <= 3; ++star) {
+    const std::string key = starKey(mission, star);
+    const int threshold = thresholds->hasKey(key) ? std::atoi(thresholds->valueForKey(key).c_str())
+                                                  : kDefaults[star - 1];
+    if (score >= threshold) ++stars;
+  }
+  return stars;
+}
+
+int DataMissionLockInfo::getThirdStarJuge(int mission) const {
+  const engine::Dictionary* thresholds = engine::PropertyList::dictionaryFromFile(kStarFile);
+  return std::atoi(thresholds->valueForKey(starKey(mission, 3)).c_str());
+}
 
 void DataMissionLockInfo::load() {
   engine::Settings& settings = engine::Settings::getInstance();
