@@ -1,0 +1,103 @@
+// CSysTipsLayer: the two-button question (see CSysTipsLayer.h).
+#include "Public/CSysTipsLayer.h"
+
+#include "Public/CCButton.h"
+#include "Public/Overlays.h"
+#include "Public/UIHelpers.h"
+#include "app/CStringManager.h"
+#include "engine/ui/LabelTTF.h"
+#include "engine/ui/Sprite.h"
+
+namespace {
+CSysTipsLayer* openLayer = nullptr;
+constexpr engine::Color3B kTextColour{70, 27, 7};
+}  // namespace
+
+CSysTipsLayer* CSysTipsLayer::instance(CSysTipsDelegate* delegate, const std::string& text,
+                                       int style) {
+  if (openLayer) {
+    openLayer->text_->setString(text);
+    openLayer->delegate_ = delegate;
+    return openLayer;
+  }
+  engine::Node* parent = overlayParent();
+  if (!parent) return nullptr;
+  CSysTipsLayer* layer = engine::createObject<CSysTipsLayer>(delegate, text, style);
+  if (!layer) return nullptr;
+  parent->addChild(layer, kZOrder);
+  openLayer = layer;
+  return layer;
+}
+
+void CSysTipsLayer::freeInstance() {
+  CSysTipsLayer* layer = openLayer;
+  openLayer = nullptr;
+  if (layer) layer->removeFromParent(true);
+}
+
+CSysTipsLayer* CSysTipsLayer::current() { return openLayer; }
+
+CSysTipsLayer::~CSysTipsLayer() {
+  if (openLayer == this) openLayer = nullptr;
+}
+
+bool CSysTipsLayer::init(CSysTipsDelegate* delegate, const std::string& text, int style) {
+  if (!engine::ColorLayer::init({0, 0, 0, 100})) return false;
+  delegate_ = delegate;
+  setTouchMode(TouchMode::OneByOne);
+  setTouchPriority(kTouchPriority);
+  setSwallowsTouches(true);
+  setTouchEnabled(true);
+
+  if (auto* background = engine::Sprite::create("sys_tips_bg.png")) {
+    background->setPosition(320, 480);
+    addChild(background);
+  }
+  const bool rating = style == 1;
+  const char* pictures[2][2] = {
+      {rating ? "praise_now_normal.png" : "public_Error_Btn1.png",
+       rating ? "praise_now_active.png" : "public_Error_Btn2.png"},
+      {rating ? "praise_later_normal.png" : "public_Error_Btn3.png",
+       rating ? "praise_later_active.png" : "public_Error_Btn4.png"},
+  };
+  const engine::Vec2 positions[2] = {{220, 332}, {410, 332}};
+  for (unsigned tag = 0; tag < 2; ++tag) {
+    CCButton* button = ::getButton([this, tag](engine::Ref*) { answer(tag); }, pictures[tag][0],
+                                   pictures[tag][1], nullptr, "", "", kTouchPriority);
+    if (!button) continue;
+    button->setPosition(positions[tag]);
+    button->setTag(static_cast<int>(tag));
+    addChild(button, 10);
+    buttons_[tag] = button;
+  }
+
+  text_ = engine::LabelTTF::create(text, "Helvetica", 32, {400, 220});
+  text_->setColor(kTextColour);
+  text_->setAnchorPoint({0.5f, 0.5f});
+  text_->setPosition(320, rating ? 410 : 400);
+  addChild(text_, 2);
+  if (rating) {
+    auto* second = engine::LabelTTF::create(CStringManager::getInst()->getString("PRAISE_TIPS2"),
+                                            "Helvetica", 20, {400, 220});
+    second->setColor(kTextColour);
+    second->setAnchorPoint({0.5f, 0.5f});
+    second->setPosition(320, 310);
+    addChild(second, 2);
+  }
+  return true;
+}
+
+void CSysTipsLayer::onEnter() {
+  engine::ColorLayer::onEnter();
+  putButtonsInFront(this);
+}
+
+const std::string& CSysTipsLayer::getText() const { return text_->getString(); }
+
+CCButton* CSysTipsLayer::getButton(unsigned tag) const { return tag < 2 ? buttons_[tag] : nullptr; }
+
+void CSysTipsLayer::answer(unsigned tag) {
+  CSysTipsDelegate* delegate = delegate_;
+  if (delegate) delegate->sysTipsDelegate(tag);
+  freeInstance();
+}

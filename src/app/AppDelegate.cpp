@@ -1,0 +1,174 @@
+// AppDelegate: launch, background and foreground (see AppDelegate.h).
+#include "app/AppDelegate.h"
+
+#include <cstdlib>
+
+#include "Public/GlobalSchedule.h"
+#include "Public/UIHelpers.h"
+#include "app/CBaseUI.h"
+#include "app/CGameManager.h"
+#include "app/CLayerManager.h"
+#include "app/CSoundManager.h"
+#include "app/CStringManager.h"
+#include "app/CUMengManager.h"
+#include "app/Platform.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "net/DataCenter.h"
+#include "net/EventCenter.h"
+#include "net/MatchRecords.h"
+#include "tables/LogicTableMgr.h"
+
+namespace {
+
+constexpr int kFlagMapEditorBuild = 1;
+constexpr int kFlagPaused = 9;
+constexpr int kEventForeground = 50;
+constexpr int kForegroundAdvertisement = 5;
+
+struct Notes {
+  bool launched = false;
+  bool adPending = true;
+  bool adShown = false;
+  bool sharing = false;
+  // The first return to the foreground comes with the launch itself on the device.
+  bool firstForeground = true;
+};
+
+Notes& notes() {
+  static Notes state;
+  return state;
+}
+
+bool isPublisherChannel(int channel) { return channel == 2010001 || channel == 1010001; }
+
+}  // namespace
+
+void AppDelegate::setAdPending(bool pending) { notes().adPending = pending; }
+bool AppDelegate::isAdPending() { return notes().adPending; }
+void AppDelegate::setAdShown(bool shown) { notes().adShown = shown; }
+bool AppDelegate::isAdShown() { return notes().adShown; }
+void AppDelegate::setSharing(bool sharing) { notes().sharing = sharing; }
+bool AppDelegate::isSharing() { return notes().sharing; }
+bool AppDelegate::isLaunched() { return notes().launched; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  notes().launched = true;
+  Platform* platform = PlatformMgr::getInstance().getPlatform();
+  const std::string language =
+      isPublisherChannel(platform->getChannelType()) ? "Traditional" : "Simple";
+  engine::FileUtils::getInstance().setSearchPaths({"Config", "Config/" + language,
+                                                   "Fonts/" + language, "MissionData", "music",
+                                                   "Pictures", "PicturesLang/" + language});
+
+  engine::Director& director = engine::Director::getInstance();
+  director.setDesignResolutionSize({640, 960});
+  DataCenter::setBool(kFlagMapEditorBuild, false);
+  GlobalSchedule::start(1, 0);
+
+  engine::WallTime now = engine::Clock::timeOfDay();
+  srand48(static_cast<long>(now.seconds) * 1000 + now.microseconds / 1000);
+
+  // The start-up tip: one of "Tishi_Num" tips (none to choose from below two).
+  const int count = CStringManager::getInst()->getInt("Tishi_Num");
+  unsigned tip = 0;
+  if (count > 1) {
+    tip = static_cast<unsigned>(static_cast<float>(lrand48()) * (1.0f / 2147483648.0f) *
+                                static_cast<float>(count - 1));
+  }
+  CProgressData::instance()->tipIndex = tip;
+  engine::log("total = %d, orderNum = %u\n", count, tip);
+
+  director.setAnimationInterval(1.0 / 60);
+  CUMengManager::getInstance()->getFunc()->initUMeng();
+  LogicTableMgr::getInstance()->load();
+  CGameManager::getInst()->appRun();
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  notes().adPending = true;
+  engine::Director::getInstance().stopAnimation();
+  DataCenter::setBool(kFlagPaused, true);
+  CSoundManager::getInst()->pauseMusic();
+  const long long clock = getCurTimeWithInt();
+  if (GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance()) {
+    schedule->setBackground(clock);
+  }
+  engine::log("applicationDidEnterBackground = %lld\n", clock);
+}
+
+AppDelegate::Regained AppDelegate::regain(int vitality, int countdown, long long offset,
+                                          int period) {
+  if (period <= 0) period = 1;
+  if (offset < 0) offset = 0;
+  long long points = offset / period;
+  long long left = countdown - offset % period;
+  // The remainder ran past the next point: that point is earned and a new period begins.
+  if (left <= 0) {
+    left += period;
+    ++points;
+  }
+  long long sum = vitality + points;
+  Regained result;
+  result.vitality = sum >= 0 && sum <= kVitalityMax ? static_cast<int>(sum) : kVitalityMax;
+  result.countdown = static_cast<int>(left);
+  return result;
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::Director::getInstance().startAnimation();
+  DataCenter::setBool(kFlagPaused, false);
+  EventCenter::post(kEventForeground);
+  CSoundManager::getInst()->resumeMusic();
+
+  if (notes().firstForeground) {
+    notes().firstForeground = false;
+  } else {
+    CGameManager::getInst()->pauseBySystem();
+  }
+  Platform* platform = PlatformMgr::getInstance().getPlatform();
+  platform->pause();
+
+  if (notes().launched) {
+    GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance();
+    long long offset = 0;
+    if (schedule) {
+      offset = getCurTimeWithInt() - schedule->getBackground();
+      if (offset < 0) offset = 0;
+      CRankChallengeData* challenge = CRankChallengeData::instance();
+      Regained regained = regain(challenge->vitality, schedule->getCountdown(), offset,
+                                 GlobalSchedule::vitalityPeriod());
+      challenge->vitality = regained.vitality;
+      schedule->setCountdown(regained.countdown);
+      GlobalSchedule::refreshDt();
+    }
+    CLayerManager* layers = CLayerManager::getInst();
+    for (int id : {eLT_RankChallenge, eLT_MatchLobby, eLT_RewardOrder}) {
+      if (CBaseUI* screen = layers->getLayer(id)) {
+        screen->enterForeground();
+        break;
+      }
+    }
+    engine::log("applicationWillEnterForeground = %s, timeOffset = %lld\n", getCurTime().c_str(),
+                offset);
+
+    if (notes().adPending && !notes().adShown && !notes().sharing) {
+      notes().adPending = false;
+      notes().adShown = true;
+      showAdById(kForegroundAdvertisement);
+    } else {
+      notes().adShown = false;
+    }
+    notes().sharing = false;
+  }
+}
+
+AppDelegate& gameApplication() {
+  static AppDelegate application;
+  return application;
+}
+
+bool gameMain() { return gameApplication().applicationDidFinishLaunching(); }

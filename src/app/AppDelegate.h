@@ -1,0 +1,39 @@
+// AppDelegate: the game's side of the application's life: launching (search paths, design
+// resolution, the global tick, the random seed, the start-up tip, analytics, the tables, the
+// first scene), going to the background and coming back (vitality regained meanwhile, the
+// countdown, the pause menu, a full-screen advertisement on the publisher channels).
+#pragma once
+
+class AppDelegate {
+ public:
+  static constexpr int kVitalityMax = 5;
+
+  // Returns true once the game runs.
+  bool applicationDidFinishLaunching();
+  void applicationDidEnterBackground();
+  void applicationWillEnterForeground();
+
+  // The application's notes, shared with the screens: an advertisement is due, one was shown
+  // at the last return, a share is in progress.
+  static void setAdPending(bool pending);
+  static bool isAdPending();
+  static void setAdShown(bool shown);
+  static bool isAdShown();
+  static void setSharing(bool sharing);
+  static bool isSharing();
+  static bool isLaunched();
+
+  // The vitality and countdown after `offset` seconds away with `period` seconds per point;
+  // a negative offset (the clock was set back) counts as none.
+  struct Regained {
+    int vitality;
+    int countdown;
+  };
+  static Regained regain(int vitality, int countdown, long long offset, int period);
+};
+
+// What the desktop host calls once the window and the engine are up: launches the game into
+// its first (logic) scene. The host then runs the frame loop.
+bool gameMain();
+// The application object gameMain launched (the host forwards background and foreground).
+AppDelegate& gameApplication();

@@ -1,0 +1,149 @@
+// CGameManager: game states and their transitions (see CGameManager.h).
+#include "app/CGameManager.h"
+
+#include "Game/CGameDataManager.h"
+#include "Game/DataGamingInfo.h"
+#include "Public/Overlays.h"
+#include "app/CGamingScence.h"
+#include "app/CLogicNetSeam.h"
+#include "app/CLogicScene.h"
+#include "app/CLogoScene.h"
+#include "app/CMenuScene.h"
+#include "app/CSoundManager.h"
+#include "app/Platform.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "net/DataCenter.h"
+#include "net/EconomyRecords.h"
+#include "net/MatchRecords.h"
+#if __has_include("ui/game/CCollectionsManager.h")
+#include "ui/game/CCollectionsManager.h"
+#define SHELL_HAS_COLLECTIONS 1
+#endif
+
+namespace {
+// Shared flags of the data centre.
+constexpr int kFlagTutorialDue = 3;
+constexpr int kFlagAppRunning = 4;
+constexpr int kTutorialMission = 98;
+constexpr float kFadeSeconds = 0.5f;
+}  // namespace
+
+CGameManager* CGameManager::getInst() {
+  static CGameManager* manager = [] {
+    static CGameManager instance;
+    instance.init();
+    return &instance;
+  }();
+  return manager;
+}
+
+void CGameManager::init() {
+#ifdef SHELL_HAS_COLLECTIONS
+  CCollectionsManager::getInst();
+#endif
+  // The name filter's word list ("word.txt") is loaded here once the filter exists.
+}
+
+void CGameManager::forgetScene(CGameSence* scene) {
+  if (currentScene_ == scene) currentScene_ = nullptr;
+}
+
+void CGameManager::appRun() {
+  DataCenter::setBool(kFlagAppRunning, true);
+  menuLayerId_ = -1;
+  engine::Scene* scene = engine::Scene::create();
+  CGameSence* layer = CLogicScene::create();
+  if (layer) scene->addChild(layer);
+  currentScene_ = layer;
+  engine::Director::getInstance().runWithScene(scene);
+}
+
+CGameManager::eGameState CGameManager::checkNewHand(eGameState state) {
+  if (!DataCenter::getBool(kFlagTutorialDue)) return state;
+  DataGameStartInfo* start = CGameDataManager::getInst()->getDataGameStartInfo();
+  start->startMode = eSM_Tutorial;
+  start->missionIndex = kTutorialMission;
+  return eGS_Gaming;
+}
+
+void CGameManager::changeState(eGameState state, int menuLayerId) {
+  if (CLogicNetSeam* net = CLogicNetSeam::get()) net->clearOutstandingRequests();
+  // Every overlay sits on the running scene, which is about to go: close them all now so that
+  // none is left pointing into a freed scene.
+  closeAllOverlays();
+
+  menuLayerId_ = menuLayerId;
+  CSoundManager::getInst()->stopAllSound();
+  engine::Director& director = engine::Director::getInstance();
+  if (director.isPaused()) director.resume();
+
+  engine::Scene* scene = engine::Scene::create();
+  Platform* platform = PlatformMgr::getInstance().getPlatform();
+  platform->showToolbar(true);
+
+  state = checkNewHand(state);
+  CGameSence* layer = nullptr;
+  switch (state) {
+    case eGS_Logo:
+      layer = CLogoScene::create();
+      break;
+    case eGS_Logic:
+      CMissionsData::forceInstance();
+      layer = CLogicScene::create();
+      break;
+    case eGS_Menu:
+      layer = CMenuScene::create();
+      break;
+    case eGS_Gaming:
+      platform->showToolbar(false);
+      layer = CGamingScence::create();
+      break;
+  }
+  if (!layer) {
+    engine::log("CGameManager::changeState: the scene of state %d could not be built", state);
+    return;
+  }
+  scene->addChild(layer);
+  currentScene_ = layer;
+  director.replaceScene(scene, state == eGS_Menu ? 0.0f : kFadeSeconds);
+}
+
+void CGameManager::msgStartGame() {
+  // Game kind (0 one-against-one, 1 advanced, 2 reward order, 3 primary, 4 middle) to the
+  // board match type.
+  static constexpr int kMatchTypeOfKind[] = {0, 4, 1, 2, 3};
+  int kind = TempGameResultData::instance()->gameMode;
+  if (kind >= 0 && kind < 5) {
+    CGameDataManager::getInst()->getDataGameParamer()->parseMatchType(kMatchTypeOfKind[kind]);
+  }
+  changeState(eGS_Gaming, -1);
+}
+
+void CGameManager::msgRestartGame() { changeState(eGS_Gaming, -1); }
+void CGameManager::msgValidMap() { changeState(eGS_Gaming, -1); }
+
+void CGameManager::msgEditMap() {
+  CGameDataManager::getInst()->getDataGameStartInfo()->startMode = eSM_MapEditor;
+  changeState(eGS_Gaming, -1);
+}
+
+void CGameManager::msgExitEditMap() { changeState(eGS_Menu, -1); }
+void CGameManager::msgExitGame() { changeState(eGS_Menu, -1); }
+
+void CGameManager::msgPauseGame() {
+  engine::Director& director = engine::Director::getInstance();
+  if (director.isPaused()) {
+    director.resume();
+  } else {
+    director.pause();
+  }
+}
+
+void CGameManager::pauseBySystem() {
+  if (currentScene_) currentScene_->pause();
+}
+
+void CGameManager::msgDispath(int type, void* data) {
+  if (currentScene_) currentScene_->dispath(type, data);
+}

@@ -1,0 +1,100 @@
+// CGamingScence: the gaming state (see CGamingScence.h).
+#include "app/CGamingScence.h"
+
+#include "Game/CGameDataManager.h"
+#include "Game/CNodeData.h"
+#include "Public/UIHelpers.h"
+#include "app/CLayerManager.h"
+#include "app/CPlaceholderUI.h"
+#include "app/CSoundManager.h"
+#include "engine/io/FileUtils.h"
+#include "net/EventCenter.h"
+
+namespace {
+
+CGamingScence::ViewFactory& viewFactory() {
+  static CGamingScence::ViewFactory factory;
+  return factory;
+}
+
+// Until the board views are installed, a named placeholder stands for each of them.
+CBaseUI* placeholderView(int startMode, int missionIndex, bool tutorial) {
+  switch (startMode) {
+    case eSM_SingleMission:
+      return CPlaceholderUI::create(tutorial ? "CTutorialView" : "CSingleGameView");
+    case eSM_MatchBoard:
+      return CPlaceholderUI::create("CMatchGameView");
+    case eSM_MapEditor:
+      return CPlaceholderUI::create("CEditView");
+    case eSM_Tutorial:
+      return CPlaceholderUI::create("CTutorialView");
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void CGamingScence::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
+
+bool CGamingScence::init() {
+  if (!CGameSence::init()) return false;
+  registerAsCurrent();
+  CLayerManager::getInst()->showUI(eLT_GameLoading, true);
+  return true;
+}
+
+void CGamingScence::pause() {
+  if (!CGameDataManager::getInst()->getDataGamingInfo()->isFinished) {
+    EventCenter::post(kEventSystemPause);
+  }
+}
+
+void CGamingScence::dispath(int type, void* data) {
+  if (type == -1) {
+    buildGameView();
+  } else if (type == 0) {
+    CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted = true;
+    CLayerManager* layers = CLayerManager::getInst();
+    layers->lostControll(eLT_MissionHud);
+    layers->lostControll(eLT_GameView);
+    layers->showUI(eLT_MissionPause, true);
+  }
+}
+
+void CGamingScence::buildGameView() {
+  CGameDataManager* data = CGameDataManager::getInst();
+  const DataGameStartInfo* start = data->getDataGameStartInfo();
+  CSoundManager* sound = CSoundManager::getInst();
+  CLayerManager* layers = CLayerManager::getInst();
+  bool tutorial = false;
+  switch (start->startMode) {
+    case eSM_SingleMission: {
+      sound->playMusic(CSoundManager::eMT_Mission);
+      data->getDataGamingInfo()->reset();
+      layers->showUI(eLT_MissionHud, true);
+      CNodeData::getInst()->reset();
+      std::string script = strFormat("mission_script%02d.txt", start->missionIndex + 1);
+      tutorial = engine::FileUtils::getInstance().isFileExist(script);
+      break;
+    }
+    case eSM_MatchBoard:
+      sound->playMusic(CSoundManager::eMT_Match);
+      data->getDataGamingInfo()->reset();
+      layers->showUI(eLT_MatchHud, true);
+      break;
+    case eSM_MapEditor:
+      break;
+    case eSM_Tutorial:
+      sound->playMusic(CSoundManager::eMT_Mission);
+      data->getDataGamingInfo()->reset();
+      CNodeData::getInst()->reset();
+      break;
+    default:
+      return;
+  }
+  const ViewFactory& factory = viewFactory();
+  CBaseUI* view = factory ? factory(start->startMode, start->missionIndex, tutorial)
+                          : placeholderView(start->startMode, start->missionIndex, tutorial);
+  if (view) addChild(view, 0, eLT_GameView);
+}

@@ -1,0 +1,48 @@
+// ShellTestSupport: the shell tests' boot options, recording platform and recording screen.
+#include "tests/game/support/ShellTestSupport.h"
+
+#include <memory>
+
+#include "Public/CommonFunc.h"
+
+namespace shell_test {
+
+testing_support::BootOptions gameBootOptions() {
+  testing_support::BootOptions options;
+  options.searchPaths = {"Config", "Config/Simple", "Fonts/Simple",       "MissionData",
+                         "music",  "Pictures",      "PicturesLang/Simple"};
+  return options;
+}
+
+RecordingPlatform* installRecordingPlatform(int channel, int account) {
+  auto platform = std::make_unique<RecordingPlatform>(channel, account);
+  RecordingPlatform* raw = platform.get();
+  PlatformMgr::getInstance().setPlatform(std::move(platform));
+  return raw;
+}
+
+void RecordingScreen::note(const char* what, engine::Vec2 p) {
+  events.push_back(CommonFunc::formatString("%s %.0f,%.0f", what, p.x, p.y));
+}
+
+void RecordingScreen::touchSlide(engine::Vec2 start, engine::Vec2 end) {
+  events.push_back(
+      CommonFunc::formatString("slide %.0f,%.0f-%.0f,%.0f", start.x, start.y, end.x, end.y));
+}
+
+void RecordingScreen::lostControll() {
+  CBaseUI::lostControll();
+  controlLog().push_back("lost " + std::to_string(getTag()));
+}
+
+void RecordingScreen::onControll() {
+  CBaseUI::onControll();
+  controlLog().push_back("on " + std::to_string(getTag()));
+}
+
+std::vector<std::string>& RecordingScreen::controlLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+}  // namespace shell_test
