@@ -1,0 +1,190 @@
+// Tests of one-against-one matches: a whole match of three rounds between two accounts, turns,
+// secrecy of the opponent's score, messages, abandonment and a modified client's requests.
+#include "tests/server/ServerFixture.h"
+
+namespace server_test {
+
+class ServerMatches : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    creator = newPlayer("creator", "Cree");
+    invitee = newPlayer("invitee", "Vitt");
+  }
+
+  int64_t createMatch() {
+    auto reply = post("/game/match_create", "acct=&nick=Vitt&level=1&map_id=1", creator.token);
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["nick"], "Vitt");
+    return reply.value("match_id", 0);
+  }
+
+  nlohmann::json endRound(const Player& player, int64_t matchId, int64_t mark) {
+    return post("/game/match_end", matchEndBody(matchId, mark, 20, 3, 1), player.token);
+  }
+
+  nlohmann::json listEntry(const Player& player, int64_t matchId) {
+    auto page =
+        post("/page/one_vs_one", "acct_id=" + std::to_string(player.id) + "&type=2", player.token);
+    auto invites = nlohmann::json::parse(page["match_get_invite_result"].get<std::string>());
+    for (const auto& entry : invites["match_detail"])
+      if (entry["match_event"]["match_id"] == matchId) return entry;
+    return {};
+  }
+
+  Player creator, invitee;
+};
+
+TEST_F(ServerMatches, ThreeRoundsWithTurnsAndWinner) {
+  const int64_t match = createMatch();
+  // Round 1: the creator moves first (state 0), then the invitee (state 1).
+  EXPECT_EQ(listEntry(creator, match)["match_event"]["match_status"], 0);
+  EXPECT_EQ(listEntry(invitee, match)["type"], 1);
+  auto r = endRound(creator, match, 1000);
+  EXPECT_EQ(r["status"], 0);
+  EXPECT_EQ(r["match_status"], 1);
+  EXPECT_EQ(r["round"], 1);
+  r = endRound(invitee, match, 900);
+  EXPECT_EQ(r["match_status"], 2);
+  EXPECT_EQ(r["round"], 2);
+  EXPECT_EQ(endRound(creator, match, 1200)["match_status"], 1);
+  EXPECT_EQ(endRound(invitee, match, 1500)["round"], 3);
+  EXPECT_EQ(endRound(creator, match, 800)["match_status"], 1);
+  r = endRound(invitee, match, 700);
+  EXPECT_EQ(r["match_status"], 4);
+  EXPECT_EQ(r["round"], 4);
+  // Totals 3000 against 3100: the invitee wins (winner code 3).
+  const auto entry = listEntry(creator, match);
+  EXPECT_EQ(entry["match_event"]["winner"], 3);
+  EXPECT_EQ(entry["match_event"]["round"], 4);
+  auto result =
+      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), creator.token);
+  EXPECT_EQ(result["match_result_detail"].size(), 6u);
+  EXPECT_EQ(post("/user/query_by_acct", "acct=invitee", creator.token)["winner"], 1);
+  EXPECT_EQ(post("/user/query_by_acct", "acct=creator", creator.token)["loser"], 1);
+  // Nothing more is accepted once the match has ended.
+  EXPECT_EQ(endRound(creator, match, 1)["status"], 6);
+}
+
+TEST_F(ServerMatches, OutOfTurnRepeatedAndForeignMatchEndsAreRefused) {
+  const int64_t match = createMatch();
+  const int64_t before = coins(invitee);
+  EXPECT_EQ(endRound(invitee, match, 1000)["status"], 6);  // not the invitee's turn
+  EXPECT_EQ(endRound(creator, match, 1000)["status"], 0);
+  // The same body again is a retry: the stored reply, nothing played twice.
+  auto retry = endRound(creator, match, 1000);
+  EXPECT_EQ(retry["status"], 0);
+  EXPECT_EQ(retry["match_status"], 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM match_scores WHERE match_id = ?", match), 1);
+  EXPECT_EQ(endRound(creator, match, 1001)["status"], 6);  // another score, still not its turn
+  const Player stranger = newPlayer("stranger", "Strn");
+  EXPECT_EQ(endRound(stranger, match, 1000)["status"], 6);
+  EXPECT_EQ(coins(invitee), before);
+}
+
+TEST_F(ServerMatches, WrongCheckValueOrImplausibleScoreChangesNothing) {
+  const int64_t match = createMatch();
+  const int64_t before = coins(creator);
+  EXPECT_EQ(
+      post("/game/match_end", matchEndBody(match, 1000, 20, 3, 1, "&tool_id=", 0, 0, "wrongsalt"),
+           creator.token)["status"],
+      13);
+  // A body whose signed numbers were changed after signing.
+  std::string body = matchEndBody(match, 1000, 20, 3, 1);
+  body.replace(body.find("mark=1000"), 9, "mark=9999");
+  EXPECT_EQ(post("/game/match_end", body, creator.token)["status"], 13);
+  EXPECT_EQ(
+      post("/game/match_end", matchEndBody(match, 900000000, 1, 0, 1), creator.token)["status"],
+      14);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM match_scores"), 0);
+  EXPECT_EQ(coins(creator), before);
+}
+
+TEST_F(ServerMatches, ClaimedCoinsAndExperienceAreRecomputed) {
+  const int64_t match = createMatch();
+  const int64_t before = coins(creator);
+  auto reply = post("/game/match_end", matchEndBody(match, 1000, 20, 3, 1, "&tool_id=", 99999),
+                    creator.token);
+  ASSERT_EQ(reply["status"], 0);
+  EXPECT_EQ(reply["coins_add"], 4);  // one coin per five rows
+  EXPECT_EQ(coins(creator), before + 4);
+  EXPECT_EQ(reply["exp_add"], 10);
+}
+
+TEST_F(ServerMatches, OpponentsScoreOfAnUnplayedRoundStaysSecret) {
+  const int64_t match = createMatch();
+  endRound(creator, match, 1234);
+  auto seen =
+      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), invitee.token);
+  EXPECT_EQ(seen["status"], 9);
+  EXPECT_TRUE(seen["match_result_detail"].empty());
+  auto own =
+      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), creator.token);
+  ASSERT_EQ(own["match_result_detail"].size(), 1u);
+  EXPECT_EQ(own["match_result_detail"][0]["match_result"]["score"], 1234);
+  EXPECT_EQ(own["match_result_detail"][0]["match_result"]["nick"], "Cree");
+  endRound(invitee, match, 1000);
+  auto both =
+      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), invitee.token);
+  EXPECT_EQ(both["match_result_detail"].size(), 2u);
+}
+
+TEST_F(ServerMatches, MessagesOnlyBetweenTheTwoPlayers) {
+  const int64_t match = createMatch();
+  const std::string id = std::to_string(match);
+  EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=Your turn & hurry=now",
+                 creator.token)["status"],
+            0);
+  EXPECT_EQ(post("/game/match_msg_get_count", "match_id=" + id, invitee.token)["message_count"], 1);
+  EXPECT_EQ(listEntry(invitee, match)["match_event"]["message_count"], 1);
+  const Player stranger = newPlayer("snoop", "Snoop");
+  EXPECT_EQ(post("/game/match_msg_get", "type=2&match_id=" + id, stranger.token)["status"], 6);
+  EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=hi", stranger.token)["status"],
+            6);
+  auto board = post("/game/match_msg_get", "type=2&match_id=" + id, invitee.token);
+  ASSERT_EQ(board["list"].size(), 1u);
+  // The body is not percent-encoded by the client, so "&" splits it: the first piece is the text.
+  EXPECT_EQ(board["list"][0]["msg_detail"]["msg"], "Your turn ");
+  EXPECT_EQ(board["list"][0]["type"], 1);
+  EXPECT_EQ(post("/game/match_msg_get_count", "match_id=" + id, invitee.token)["message_count"], 0);
+  // Filter, length and rate limits hold on the server too.
+  EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=fuck", invitee.token)["status"],
+            42);
+  EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=" + std::string(127, 'a'),
+                 invitee.token)["status"],
+            2);
+  EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=again", creator.token)["status"],
+            8);
+}
+
+TEST_F(ServerMatches, WaitingTooLongAbandonsTheMatch) {
+  const int64_t match = createMatch();
+  endRound(creator, match, 1000);
+  server_->advanceClock(server_->settings().matchTurnLimitSeconds + 10);
+  const auto entry = listEntry(creator, match);
+  EXPECT_EQ(entry["match_event"]["match_status"], 4);
+  EXPECT_EQ(entry["match_event"]["round"], 1);
+  EXPECT_EQ(entry["match_event"]["winner"], 2);  // the creator wins, the invitee gave up
+  EXPECT_EQ(endRound(invitee, match, 5000)["status"], 6);
+}
+
+TEST_F(ServerMatches, RandomOpponentIsAnotherAccountAndFriendMustExist) {
+  auto opponent = post("/game/match_get_usr", "nil", creator.token);
+  ASSERT_EQ(opponent["status"], 0);
+  EXPECT_EQ(opponent["acct"], "invitee");
+  EXPECT_EQ(
+      post("/game/match_create", "acct=&nick=Nobody&level=1&map_id=1", creator.token)["status"],
+      23);
+  EXPECT_EQ(post("/game/match_create", "acct=&nick=Cree&level=1&map_id=1", creator.token)["status"],
+            23);
+  auto byAccount = post("/game/match_create", "acct=invitee&nick=&level=1&map_id=1", creator.token);
+  EXPECT_EQ(byAccount["status"], 0);
+  EXPECT_EQ(post("/page/one_vs_one", "acct_id=" + std::to_string(invitee.id) + "&type=2",
+                 creator.token)["status"],
+            6);
+  auto count =
+      post("/page/one_vs_one", "acct_id=" + std::to_string(creator.id) + "&type=2", creator.token);
+  EXPECT_EQ(nlohmann::json::parse(count["onevone_count_result"].get<std::string>())["count"], 1);
+}
+
+}  // namespace server_test
