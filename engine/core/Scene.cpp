@@ -86,8 +86,10 @@ void Layer::unregisterFromTouchDispatcher() {
   touchRegistered_ = false;
 }
 
-void Layer::refreshTouchRegistration() {
-  bool wanted = touchEnabled_ && isRunning();
+void Layer::refreshTouchRegistration() { updateTouchRegistration(isRunning()); }
+
+void Layer::updateTouchRegistration(bool running) {
+  bool wanted = touchEnabled_ && running;
   if (wanted && !touchRegistered_) {
     registerWithTouchDispatcher();
     touchRegistered_ = true;
@@ -96,9 +98,11 @@ void Layer::refreshTouchRegistration() {
   }
 }
 
+// The layer registers before its children enter: children that take touches at the layer's own
+// priority (the buttons of a swallowing dialog) register after it and so are served before it.
 void Layer::onEnter() {
+  updateTouchRegistration(true);
   Node::onEnter();
-  refreshTouchRegistration();
   setKeypadEnabled(keypadEnabled_);
 }
 

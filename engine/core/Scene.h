@@ -52,6 +52,7 @@ class Layer : public Node,
 
  private:
   void refreshTouchRegistration();
+  void updateTouchRegistration(bool running);
   bool touchEnabled_ = false;
   bool keypadEnabled_ = false;
   bool swallows_ = true;

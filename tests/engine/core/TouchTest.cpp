@@ -188,4 +188,45 @@ TEST_F(TouchTest, ALayerTakesTouchesAndKeysOnlyWhileItRuns) {
   EXPECT_EQ(log, (Log{"layer began", "layer back"}));
 }
 
+// A dialog that swallows every touch, with a button at the dialog's own priority: the button
+// registers when it enters, after the dialog, and so is asked first.
+TEST_F(TouchTest, AButtonInsideASwallowingDialogAtItsPriorityIsServedFirst) {
+  struct Button : Node, TargetedTouchDelegate {
+    Log* log = nullptr;
+    void onEnter() override {
+      Node::onEnter();
+      TouchDispatcher::getInstance().addTargetedDelegate(this, -500, true);
+    }
+    void onExit() override {
+      TouchDispatcher::getInstance().removeDelegate(this);
+      Node::onExit();
+    }
+    bool onTouchBegan(Touch*) override {
+      log->push_back("button");
+      return true;
+    }
+  };
+  struct Dialog : Layer {
+    Log* log = nullptr;
+    bool onTouchBegan(Touch*) override {
+      log->push_back("dialog");
+      return true;
+    }
+  };
+  Scene* scene = Scene::create();
+  harness.run(scene);
+  auto* dialog = createObject<Dialog>();
+  dialog->log = &log;
+  dialog->setTouchPriority(-500);
+  dialog->setTouchEnabled(true);
+  auto* button = createObject<Button>();
+  button->log = &log;
+  dialog->addChild(button);
+  scene->addChild(dialog);
+  harness.tap({1, 1});
+  button->removeFromParent();
+  harness.tap({1, 1});
+  EXPECT_EQ(log, (Log{"button", "dialog"}));
+}
+
 }  // namespace
