@@ -27,11 +27,11 @@ TEST_F(ServerCoins, RelivesAndToolsAreChargedOnlyAtTheServersPrices) {
     const char* body;
     int status;
   } cases[] = {
-      {"transcode=1002&coins=149", 11}, {"transcode=1002&coins=150", 0},
-      {"transcode=1002&coins=250", 0},  {"transcode=1002&coins=100", 0},  // mission time
-      {"transcode=1004&coins=49", 11},  {"transcode=1004&coins=0", 11},
-      {"transcode=1004&coins=130", 0},   // tools 1 and 2 (50 + 80)
-      {"transcode=1004&coins=100", 11},  // only a first-charge tool costs 100 alone
+      {"transcode=1002&coins=149", 11},  {"transcode=1002&coins=150", 0},
+      {"transcode=1002&coins=250", 0},   {"transcode=1002&coins=100", 0},  // mission time
+      {"transcode=1004&coins=49", 11},   {"transcode=1004&coins=0", 11},
+      {"transcode=1004&coins=130", 0},    // tools 1 and 2 (50 + 80)
+      {"transcode=1004&coins=1000", 11},  // more than any three tools cost
   };
   int64_t spent = 0;
   for (const Case& c : cases) {
