@@ -205,10 +205,9 @@ void CNodeData::layoutProp(int start, std::vector<tagNodeData> props) {
       span = blockSize;
     }
     --n;
-    // A stripe with no free cell (a map crowded with props, a tiny board) skips its prop rather
-    // than drawing forever.
+    // A stripe with no free cell (row 0 of a first block is all open; a crowded or tiny board)
+    // skips its prop rather than drawing forever.
     if (countEligible(first, first + span) == 0) {
-      engine::log("CNodeData: no free cell for a prop at %ld\n", first);
       cursor += stripe;
       continue;
     }

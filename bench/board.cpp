@@ -1,0 +1,178 @@
+// Board benchmarks: generating, extending, dropping and scanning the board model, the work the
+// match view does as it scrolls, and the per-frame lookups of the board view. A replaced global
+// operator new counts allocations so that the per-frame paths can be shown to make none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "Game/CNodeData.h"
+#include "Game/DataGameParamer.h"
+#include "engine/core/Clock.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+DataGameParamer matchParamer() {
+  DataGameParamer paramer;
+  paramer.setIntValue(0, 7);
+  paramer.setIntValue(5, 14);
+  paramer.setIntValue(6, 6);
+  paramer.setFloatValue(DataGameParamer::kToolDivisor, 2.0f);
+  paramer.parseMatchType(2);
+  return paramer;
+}
+
+CNodeData& newBoard(const DataGameParamer& paramer) {
+  CNodeData& board = *CNodeData::getInst();
+  board.reset();
+  board.timeItemsLeft = 3;
+  board.wordItemsLeft = 1;
+  board.createEmptyMap(7, 14);
+  board.fillWithParamer(paramer);
+  return board;
+}
+
+void reportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/iter"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void CreateAndFillBlock(benchmark::State& state) {
+  engine::Clock::setFixed(1000);
+  const DataGameParamer paramer = matchParamer();
+  for (auto _ : state) {
+    CNodeData& board = newBoard(paramer);
+    benchmark::DoNotOptimize(board.cells.data());
+  }
+}
+BENCHMARK(CreateAndFillBlock);
+
+// One block appended and the oldest dropped, as the endless board does while it scrolls.
+void ExtendAndDropBlock(benchmark::State& state) {
+  engine::Clock::setFixed(1001);
+  const DataGameParamer paramer = matchParamer();
+  CNodeData& board = newBoard(paramer);
+  for (auto _ : state) {
+    board.extendMap(paramer);
+    board.topRow = board.dropRow;
+    board.clearInvalidData();
+    benchmark::DoNotOptimize(board.cells.data());
+  }
+}
+BENCHMARK(ExtendAndDropBlock);
+
+void ExtendMap(benchmark::State& state) {
+  engine::Clock::setFixed(1002);
+  const DataGameParamer paramer = matchParamer();
+  CNodeData& board = newBoard(paramer);
+  int blocks = 0;
+  for (auto _ : state) {
+    board.extendMap(paramer);
+    if (++blocks == 64) {
+      state.PauseTiming();
+      newBoard(paramer);
+      blocks = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(ExtendMap);
+
+void ClearInvalidData(benchmark::State& state) {
+  engine::Clock::setFixed(1003);
+  const DataGameParamer paramer = matchParamer();
+  CNodeData& board = newBoard(paramer);
+  for (int i = 0; i < 4; ++i) board.extendMap(paramer);
+  for (auto _ : state) {
+    state.PauseTiming();
+    board.extendMap(paramer);
+    board.topRow = board.dropRow;
+    state.ResumeTiming();
+    board.clearInvalidData();
+  }
+}
+BENCHMARK(ClearInvalidData);
+
+void CalcDigitBlock(benchmark::State& state) {
+  engine::Clock::setFixed(1004);
+  CNodeData& board = newBoard(matchParamer());
+  const long before = allocations.load();
+  for (auto _ : state) {
+    board.calcDigit(0, board.width, board.blockRows);
+    benchmark::DoNotOptimize(board.cells.data());
+  }
+  reportAllocations(state, before);
+}
+BENCHMARK(CalcDigitBlock);
+
+// The board view's scans: every cell of a 7 × 12 window looked up, with its eight neighbours.
+void ScanVisibleWindow(benchmark::State& state) {
+  engine::Clock::setFixed(1005);
+  const DataGameParamer paramer = matchParamer();
+  CNodeData& board = newBoard(paramer);
+  board.extendMap(paramer);
+  board.topRow = 10;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    int open = 0;
+    for (int y = board.topRow; y < board.topRow + 12; ++y) {
+      for (int x = 0; x < board.width; ++x) {
+        const tagCoordinate here{x, y};
+        if (!board.validateCoordinate(here)) continue;
+        const tagNodeData* cell = board.getNodeData(here);
+        if (cell == nullptr) continue;
+        open += cell->isOpened;
+        for (int d = 0; d < 8; ++d) {
+          const tagNodeData* next = board.getNodeData(here + tagCoordinate::direction[d]);
+          if (next != nullptr) open += next->isSigned;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(open);
+  }
+  reportAllocations(state, before);
+}
+BENCHMARK(ScanVisibleWindow);
+
+// 10,000 blocks appended and dropped the way the match view does it (extend when the top row
+// passes extendRow, drop when it reaches dropRow): the cells held stay bounded.
+void EndlessRun(benchmark::State& state) {
+  engine::Clock::setFixed(1006);
+  const DataGameParamer paramer = matchParamer();
+  size_t peakCells = 0;
+  size_t peakCapacity = 0;
+  for (auto _ : state) {
+    CNodeData& board = newBoard(paramer);
+    board.cells.shrink_to_fit();  // earlier benchmarks grew the singleton's vector
+    for (int block = 0; block < 10000;) {
+      board.topRow += 3;
+      if (board.topRow > board.extendRow) {
+        board.extendMap(paramer);
+        ++block;
+      }
+      board.clearInvalidData();
+      peakCells = std::max(peakCells, board.cells.size());
+      peakCapacity = std::max(peakCapacity, board.cells.capacity());
+    }
+  }
+  state.counters["peak_cells"] = static_cast<double>(peakCells);
+  state.counters["peak_capacity"] = static_cast<double>(peakCapacity);
+}
+BENCHMARK(EndlessRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+// The replacement pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+BENCHMARK_MAIN();
