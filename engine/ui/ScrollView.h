@@ -1,0 +1,115 @@
+// ScrollView: a window of `viewSize` onto a larger container that the player drags by touch,
+// vertically, horizontally or both. The container's position is the content offset; it stays
+// between the minimum offset (its far end at the window's far edge) and 0, or, when bounceable,
+// may be pulled past them while dragged and slides back on release. Content smaller than the
+// window sits at its top left. Drawing is clipped to the window. Touches are taken as a
+// targeted, non-swallowing handler (so buttons inside, served earlier, keep working).
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/core/Touch.h"
+
+namespace engine {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+ public:
+  virtual ~ScrollViewDelegate() = default;
+  virtual void scrollViewDidScroll(ScrollView* view) {}
+  virtual void scrollViewDidZoom(ScrollView* view) {}
+};
+
+class ScrollView : public Node, public TargetedTouchDelegate {
+ public:
+  enum class Direction { Horizontal, Vertical, Both };
+  // Movement of a touch, in points, below which it still counts as a tap.
+  static constexpr float kTapSlop = 8;
+  static constexpr float kBounceSeconds = 0.2f;
+
+  ScrollView() = default;
+  ~ScrollView() override;
+  // A null container makes an empty one.
+  static ScrollView* create(Size viewSize, Node* container = nullptr);
+  bool initWithViewSize(Size viewSize, Node* container);
+
+  void setViewSize(Size size);
+  Size getViewSize() const { return getContentSize(); }
+  Node* getContainer() const { return container_; }
+  void setContainer(Node* container);
+  // The container's content size (what is scrolled over).
+  void setContainerSize(Size size);
+  Size getContainerSize() const;
+
+  void setContentOffset(Vec2 offset, bool animated = false);
+  void setContentOffsetInDuration(Vec2 offset, float seconds);
+  Vec2 getContentOffset() const;
+  Vec2 minContainerOffset() const;
+  Vec2 maxContainerOffset() const { return {0, 0}; }
+  // `offset` moved inside the allowed range.
+  Vec2 clampedOffset(Vec2 offset) const;
+
+  void setDirection(Direction direction) { direction_ = direction; }
+  Direction getDirection() const { return direction_; }
+  void setBounceable(bool bounceable) { bounceable_ = bounceable; }
+  bool isBounceable() const { return bounceable_; }
+  void setClippingToBounds(bool clipping) { clipping_ = clipping; }
+  bool isClippingToBounds() const { return clipping_; }
+  void setTouchEnabled(bool enabled);
+  bool isTouchEnabled() const { return touchEnabled_; }
+  void setTouchPriority(int priority);
+  int getTouchPriority() const { return priority_; }
+  void setSwallowsTouches(bool swallows);
+  void setDelegate(ScrollViewDelegate* delegate) { scrollDelegate_ = delegate; }
+  ScrollViewDelegate* getDelegate() const { return scrollDelegate_; }
+  bool isDragging() const { return dragging_; }
+  // The present touch has moved beyond a tap.
+  bool isTouchMoved() const { return touchMoved_; }
+
+  void onEnter() override;
+  void onExit() override;
+  void visit(VisitState& state) override;
+
+  bool onTouchBegan(Touch* touch) override;
+  void onTouchMoved(Touch* touch) override;
+  void onTouchEnded(Touch* touch) override;
+  void onTouchCancelled(Touch* touch) override;
+
+ protected:
+  // After every change of the offset, before the delegate hears of it.
+  virtual void onScrolled() {}
+  bool isShownOnScreen() const;
+  bool containsWorldPoint(Vec2 worldPoint) const;
+
+ private:
+  void registerTouches();
+  void unregisterTouches();
+  void releaseTouch();
+  void stopAnimatedScroll();
+  void stepAnimatedScroll(float dt);
+  void applyOffset(Vec2 offset);
+
+  Node* container_ = nullptr;  // child
+  Direction direction_ = Direction::Both;
+  bool bounceable_ = true;
+  bool clipping_ = true;
+  bool touchEnabled_ = true;
+  bool swallows_ = false;
+  int priority_ = 0;
+  bool registered_ = false;
+  ScrollViewDelegate* scrollDelegate_ = nullptr;
+
+  bool dragging_ = false;
+  bool touchMoved_ = false;
+  int touchId_ = -1;
+  Vec2 touchStart_;  // node space
+  Vec2 touchLast_;
+
+  bool animating_ = false;
+  Vec2 animationFrom_;
+  Vec2 animationTo_;
+  float animationSeconds_ = 0;
+  float animationElapsed_ = 0;
+};
+
+}  // namespace engine
