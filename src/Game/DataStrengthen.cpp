@@ -2,6 +2,7 @@
 // tables.
 #include "Game/DataStrengthen.h"
 
+#include "app/CLayerManager.h"
 #include "engine/core/Log.h"
 #include "tables/LogicTableMgr.h"
 
@@ -10,16 +11,7 @@ namespace {
 constexpr int kMatchHudLayer = 29;
 constexpr int kPulseMessage = 3;
 
-DataStrengthen::LayerMessageSender& layerMessageSender() {
-  static DataStrengthen::LayerMessageSender sender;
-  return sender;
-}
-
 }  // namespace
-
-void DataStrengthen::setLayerMessageSender(LayerMessageSender sender) {
-  layerMessageSender() = std::move(sender);
-}
 
 void DataStrengthen::reset() {
   for (int& id : strengthenIds) id = eST_Empty;
@@ -47,7 +39,7 @@ float DataStrengthen::getValue(eAdditionType type) {
     for (const StrengthenRow& row : rows) {
       if (id != row.type) continue;
       value += row.value;
-      if (changed && layerMessageSender()) layerMessageSender()(kMatchHudLayer, kPulseMessage, &id);
+      if (changed) CLayerManager::getInst()->dispath(kMatchHudLayer, kPulseMessage, &id);
     }
   }
   return value;

@@ -2,8 +2,6 @@
 // bonus kind they feed (base value of the addition table plus the equipped items' values).
 #pragma once
 
-#include <functional>
-
 // The seven bonus kinds sized by the addition and strengthen tables.
 enum eAdditionType {
   eAT_MineRowScore = 1,
@@ -36,9 +34,4 @@ struct DataStrengthen {
   // Also sends layer message 3 (the slot's id) to the match heads-up display, screen 29, for each
   // equipped item that contributes while `changed` is set, so that its icon pulses.
   float getValue(eAdditionType type);
-
-  // Delivers layer messages (layer, message, data) for getValue; the screen manager installs it.
-  // Without one the messages are dropped.
-  using LayerMessageSender = std::function<void(int layer, int message, void* data)>;
-  static void setLayerMessageSender(LayerMessageSender sender);
 };

@@ -7,12 +7,27 @@
 #include <vector>
 
 #include "Game/DataStrengthen.h"
+#include "app/CBaseUI.h"
+#include "app/CLayerManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "tables/LogicTableMgr.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+
+class MessageScreen : public CBaseUI {
+ public:
+  static MessageScreen* create() { return engine::createObject<MessageScreen>(); }
+  void dispath(int type, void* data) override {
+    messages.push_back({29, type});
+    pulsed.push_back(*static_cast<int*>(data));
+  }
+  std::vector<std::pair<int, int>> messages;
+  std::vector<int> pulsed;
+};
 
 class TableFiles : public ::testing::Test {
  protected:
@@ -209,12 +224,13 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndPulsesTheirIcons) {
   EXPECT_EQ(tables.getStrengthenRowVec(7).size(), 2u);
   EXPECT_EQ(tables.getStrengthenRow(14).level, 2);
 
-  std::vector<std::pair<int, int>> messages;
-  std::vector<int> pulsed;
-  DataStrengthen::setLayerMessageSender([&](int layer, int message, void* data) {
-    messages.push_back({layer, message});
-    pulsed.push_back(*static_cast<int*>(data));
-  });
+  // The match heads-up display, screen 29, records the messages it gets.
+  engine::RefPtr<engine::Layer> sceneLayer(engine::Layer::create());
+  CLayerManager::getInst()->setCurSence(sceneLayer.get());
+  MessageScreen* hud = MessageScreen::create();
+  sceneLayer->addChild(hud, 0, 29);
+  std::vector<std::pair<int, int>>& messages = hud->messages;
+  std::vector<int>& pulsed = hud->pulsed;
   DataStrengthen strengthen;
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_SettlementMultiplier), 1.0f);
   strengthen.strengthen(0, static_cast<eStrengthenType>(14));
@@ -236,7 +252,9 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndPulsesTheirIcons) {
   EXPECT_EQ(strengthen.getStrengthenId(0), eST_Empty);
   EXPECT_FALSE(strengthen.changed);
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_StartSeconds), 90.0f);
-  DataStrengthen::setLayerMessageSender({});
+  CLayerManager::getInst()->reset();
+  sceneLayer.reset();
+  engine::AutoreleasePool::current().drain();
 }
 
 TEST(ShippedTables, EveryTableHasRowsAndCoversItsKeys) {
