@@ -11,18 +11,20 @@ ClipNode* ClipNode::create(const Rect& rect) {
   return node;
 }
 
+void visitClipped(Node& node, VisitState& state, const Rect& worldRect) {
+  if (!node.isVisible()) return;
+  state.list->add(DrawKind::PushClip).clipRect = worldRect;
+  node.Node::visit(state);
+  state.list->add(DrawKind::PopClip);
+}
+
 void ClipNode::visit(VisitState& state) {
-  if (!isVisible()) return;
   if (!clipping_) {
     Node::visit(state);
     return;
   }
   AffineTransform world = state.parentTransform * getNodeToParentTransform();
-  DrawCommand& push = state.list->add(DrawKind::PushClip);
-  push.transform = world;
-  push.clipRect = world.apply(clipRect_);
-  Node::visit(state);
-  state.list->add(DrawKind::PopClip);
+  visitClipped(*this, state, world.apply(clipRect_));
 }
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+// Walks `node` as Node::visit does, between a PushClip of `worldRect` (design units, window
+// space) and a PopClip. For nodes of other kinds that clip in their own visit() (a clipping
+// layer): `void visit(VisitState& s) override { visitClipped(*this, s, rect); }`.
+void visitClipped(Node& node, VisitState& state, const Rect& worldRect);
+
 class ClipNode : public Node {
  public:
   ClipNode() = default;

@@ -1,6 +1,7 @@
 // EditBox: focus, text editing through the host's text input, and the shown label.
 #include "engine/ui/EditBox.h"
 
+#include "engine/ui/ClipNode.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Utf8.h"
@@ -41,7 +42,10 @@ bool EditBox::initWithSize(Size size, Scale9Sprite* background) {
   label_->setAnchorPoint({0, 0.5f});
   label_->setPosition(kTextMargin, size.height / 2);
   label_->setCascadeOpacityEnabled(true);
-  addChild(label_, 1);
+  textClip_ = ClipNode::create({0, 0, size.width, size.height});
+  textClip_->setCascadeOpacityEnabled(true);
+  textClip_->addChild(label_);
+  addChild(textClip_, 1);
   updateLabel();
   return true;
 }

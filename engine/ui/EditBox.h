@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class ClipNode;
 class EditBox;
 class LabelTTF;
 class Scale9Sprite;
@@ -120,7 +121,8 @@ class EditBox : public Node, public TargetedTouchDelegate {
   bool registered_ = false;
   int pressTouch_ = -1;
   Scale9Sprite* background_ = nullptr;  // children
-  LabelTTF* label_ = nullptr;
+  ClipNode* textClip_ = nullptr;        // keeps long text inside the box
+  LabelTTF* label_ = nullptr;           // child of textClip_
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/ClipNode.h"
+
 namespace engine {
 namespace {
 const std::string kScrollTimer = "engine.scrollview.animation";
@@ -159,11 +161,7 @@ void ScrollView::visit(VisitState& state) {
   }
   AffineTransform world = state.parentTransform * getNodeToParentTransform();
   const Size& view = getContentSize();
-  DrawCommand& push = state.list->add(DrawKind::PushClip);
-  push.transform = world;
-  push.clipRect = world.apply(Rect{0, 0, view.width, view.height});
-  Node::visit(state);
-  state.list->add(DrawKind::PopClip);
+  visitClipped(*this, state, world.apply(Rect{0, 0, view.width, view.height}));
 }
 
 bool ScrollView::isShownOnScreen() const {

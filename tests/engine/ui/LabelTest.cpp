@@ -97,6 +97,28 @@ TEST_F(LabelTest, MissingFontIsLoggedOnceAndShowsPlaceholderGlyphs) {
   EXPECT_EQ(logLinesWith("absent.fnt"), 1);
 }
 
+TEST_F(LabelTest, BitmapLabelTintAndFadeReachEveryGlyph) {
+  LabelBMFont* label = LabelBMFont::create("AB", "test.fnt");
+  label->setColor({255, 0, 0});
+  label->setOpacity(128);
+  scene()->addChild(label);
+  frame();
+  auto quads = commandsOfKind(Director::getInstance().lastDrawList(), DrawKind::Quad);
+  ASSERT_EQ(quads.size(), 2u);
+  for (const DrawCommand* quad : quads) EXPECT_EQ(quad->color, (Color4B{255, 0, 0, 128}));
+}
+
+TEST_F(LabelTest, AtlasWithMissingPictureShowsPlaceholderCells) {
+  LabelAtlas* label = LabelAtlas::create("123", "no_digits.png", 16, 20, '0');
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isShowingPlaceholder());
+  EXPECT_EQ(label->getContentSize(), Size(48, 20));
+  scene()->addChild(label);
+  frame();
+  EXPECT_EQ(commandsOfKind(Director::getInstance().lastDrawList(), DrawKind::Quad).size(), 3u);
+  EXPECT_EQ(logLinesWith("no_digits.png"), 1);
+}
+
 TEST_F(LabelTest, CharacterMissingFromFontLeavesAGapAndOneLogLine) {
   LabelBMFont* label = LabelBMFont::create("AzzB", "test.fnt");
   EXPECT_EQ(label->getGlyphCount(), 2u);
