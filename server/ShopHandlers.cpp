@@ -435,6 +435,7 @@ Order findOrder(Call& call, const std::string& orderNumber) {
 
 int64_t creditOrder(Call& call, const Order& order, const std::string& transactionId,
                     int64_t coinsOverride) {
+  if (order.status != 0) throw Refusal{status::alreadyDone};
   Statement used = call.db.prepare("SELECT 1 FROM orders WHERE store_txn = ?");
   used.bind(transactionId);
   if (used.step()) throw Refusal{status::badReceipt};

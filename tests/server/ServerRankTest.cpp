@@ -1,0 +1,136 @@
+// Tests of the daily rank challenge (vitality running out and bought back, classes, the next
+// day's awards), reward orders and the ranking boards.
+#include "tests/server/ServerFixture.h"
+
+namespace server_test {
+
+using ServerRank = ServerFixture;
+
+nlohmann::json subReply(const nlohmann::json& page, const char* member) {
+  return nlohmann::json::parse(page[member].get<std::string>());
+}
+
+TEST_F(ServerRank, ADayOfChallengesWithVitalityRunningOutAndBoughtBack) {
+  const Player player = newPlayer("ranker");
+  const auto& s = server_->settings();
+  for (int game = 0; game < s.vitalityMax; ++game) {
+    auto reply = post("/game/match_end", matchEndBody(0, 1000 + game, 10, 0, 4), player.token);
+    ASSERT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["vitality"], s.vitalityMax - 1 - game);
+  }
+  const int64_t before = coins(player);
+  EXPECT_EQ(post("/game/match_end", matchEndBody(0, 5000, 10, 0, 4), player.token)["status"], 10);
+  EXPECT_EQ(coins(player), before);
+  // The purchase count of the day sets the price: base, then base + step.
+  EXPECT_EQ(post("/vitality/get_recover_vitality_count", " ", player.token)["count"], 1);
+  auto bought = post("/game/add_vitality", " ", player.token);
+  ASSERT_EQ(bought["status"], 0);
+  EXPECT_EQ(bought["coin"], before - s.vitalityPriceBase);
+  EXPECT_EQ(bought["vitality"], 1);
+  EXPECT_EQ(post("/vitality/get_recover_vitality_count", " ", player.token)["count"], 2);
+  EXPECT_EQ(post("/game/match_end", matchEndBody(0, 5000, 10, 0, 4), player.token)["status"], 0);
+  EXPECT_EQ(post("/game/add_vitality", " ", player.token)["coin"],
+            before - 2 * s.vitalityPriceBase - s.vitalityPriceStep + 2);  // +2 coins of the game
+  // A point comes back each period.
+  auto page = post("/page/tierl_rank_page", " ", player.token);
+  const auto user = subReply(page, "user_data");
+  EXPECT_EQ(user["vitality"], 1);
+  EXPECT_GT(user["vitality_seconds"], 0);
+  server_->advanceClock(s.vitalityPeriodSeconds);
+  EXPECT_EQ(subReply(post("/page/tierl_rank_page", " ", player.token), "user_data")["vitality"], 2);
+  // Today's place in the class of the first challenge.
+  const auto today = subReply(page, "today_rank_result");
+  EXPECT_EQ(today["first_challenge"], 1);
+  EXPECT_EQ(today["rank"], 1);
+  EXPECT_EQ(today["score"], 5000);
+  EXPECT_EQ(today["rank_name"].get<std::string>().rfind("LOW_LEVEL_NEWBIE|", 0), 0u);
+}
+
+TEST_F(ServerRank, NextDayAwardsArePaidOncePerPlace) {
+  const Player a = newPlayer("alpha"), b = newPlayer("beta"), c = newPlayer("gamma");
+  post("/game/match_end", matchEndBody(0, 3000, 10, 0, 4), a.token);
+  post("/game/match_end", matchEndBody(0, 2000, 10, 0, 4), b.token);
+  post("/game/match_end", matchEndBody(0, 1000, 10, 0, 4), c.token);
+  server_->advanceClock(86400);
+  const auto today = subReply(post("/page/tierl_rank_page", " ", a.token), "today_rank_result");
+  EXPECT_EQ(today["first_challenge"], 0);
+  EXPECT_EQ(today["yesterday_rank"][0]["nick"], "alpha");
+  EXPECT_EQ(today["award_info"]["status"], 0);
+  EXPECT_EQ(today["award_info"]["rank_index"], 1);
+  const int64_t before = coins(a);
+  auto claim = post("/game/gain_rank_award", " ", a.token);
+  ASSERT_EQ(claim["status"], 0);
+  EXPECT_EQ(claim["coin"], before + 300);
+  EXPECT_EQ(post("/game/gain_rank_award", " ", a.token)["status"], 7);
+  EXPECT_EQ(subReply(post("/page/tierl_rank_page", " ", a.token),
+                     "today_rank_result")["award_info"]["status"],
+            2);
+  EXPECT_EQ(post("/user/query_by_acct", "acct=alpha", a.token)["gold_medal"], 1);
+  auto yesterday = post("/game/get_day_rank_yesterday_award", " ", b.token);
+  EXPECT_EQ(yesterday["user_award_info"].size(), 3u);
+  auto board = post("/rank/get_yesterday_match_rank", "nil", c.token);
+  EXPECT_EQ(board["top_three"].size(), 3u);
+  EXPECT_EQ(board["self_rank"]["rank"], 3);
+}
+
+TEST_F(ServerRank, HigherClassesNeedTheirLevel) {
+  const Player player = newPlayer("lowlevel");
+  EXPECT_EQ(post("/game/match_end", matchEndBody(0, 1000, 10, 0, 2), player.token)["status"], 6);
+  EXPECT_EQ(post("/game/match_end", matchEndBody(0, 1000, 10, 0, 5), player.token)["status"], 6);
+}
+
+TEST_F(ServerRank, RewardOrdersAreOfferedBeatenOnceAndPaidFromTheServersTable) {
+  const Player target = newPlayer("target");
+  post("/game/match_end", matchEndBody(0, 2000, 10, 0, 4), target.token);
+  const Player hunter = newPlayer("hunter");
+  auto page = post("/page/attack_reward_page", " ", hunter.token);
+  const auto orders = subReply(page, "attack_reward_result");
+  ASSERT_EQ(orders["att_data"].size(), 1u);
+  const auto order = orders["att_data"][0];
+  EXPECT_EQ(order["user_id"], target.id);
+  const int64_t mark = order["mark"], addexp = order["addexp"];
+  const std::string id = std::to_string(target.id);
+  // A target that was not offered, or a claimed reward, counts for nothing.
+  EXPECT_EQ(post("/game/match_end",
+                 matchEndBody(0, mark, 10, 0, 3,
+                              "&att_id=" + std::to_string(hunter.id) + "&exp_add=9999&att_mark=1"),
+                 hunter.token)["status"],
+            6);
+  auto missed =
+      post("/game/match_end",
+           matchEndBody(0, mark - 1, 10, 0, 3, "&att_id=" + id + "&exp_add=9999&att_mark=1"),
+           hunter.token);
+  EXPECT_EQ(missed["exp_add"], 0);
+  auto beaten = post("/game/match_end",
+                     matchEndBody(0, mark, 10, 0, 3, "&att_id=" + id + "&exp_add=9999&att_mark=1"),
+                     hunter.token);
+  ASSERT_EQ(beaten["status"], 0);
+  EXPECT_EQ(beaten["exp_add"], addexp);
+  EXPECT_EQ(beaten["exp"], addexp);
+  EXPECT_EQ(post("/game/match_end",
+                 matchEndBody(0, mark + 5, 10, 0, 3, "&att_id=" + id + "&exp_add=0&att_mark=1"),
+                 hunter.token)["status"],
+            7);
+  // All beaten: the refresh is free.
+  const int64_t before = coins(hunter);
+  auto refreshed = post("/game/attack_reward_refresh", " ", hunter.token);
+  EXPECT_EQ(refreshed["status"], 0);
+  EXPECT_EQ(coins(hunter), before);
+  auto paid = post("/game/attack_reward_refresh", " ", hunter.token);
+  EXPECT_EQ(paid["coin"], before - server_->settings().rewardRefreshPrice);
+}
+
+TEST_F(ServerRank, BoardsListPlayersWithTheirOwnFigures) {
+  const Player a = newPlayer("scorer");
+  post("/game/match_end", matchEndBody(0, 4321, 10, 0, 4), a.token);
+  auto score = post("/rank/get_history_rank", "nil", a.token);
+  EXPECT_EQ(score["hiscore"], 4321);
+  EXPECT_EQ(score["list"][0]["usr_from_id"], a.id);
+  EXPECT_EQ(post("/rank/get_medal_rank", "nil", a.token)["list"].size(), 1u);
+  EXPECT_EQ(post("/rank/get_prestige_rank", "nil", a.token)["prestige"], 0);
+  EXPECT_EQ(post("/rank/get_today_match_rank", "nil", a.token)["self_rank"]["score"], 4321);
+  auto luck = post("/game/get_luck_rank", " ", a.token);
+  EXPECT_EQ(luck["today_rank"].size(), 1u);
+}
+
+}  // namespace server_test

@@ -1,0 +1,209 @@
+// Tests of the shop: a purchase from order to credited coins, replayed and mismatched receipts,
+// page payments credited only from the provider's signed notice, cards, the publisher balance,
+// head pictures, the first-charge award, gifts and tasks.
+#include "server/SocialProvider.h"
+#include "tests/server/ServerFixture.h"
+
+namespace server_test {
+
+class ServerShop : public ServerFixture {
+ protected:
+  nlohmann::json simulated(const std::string& path, const std::string& body) {
+    auto c = client();
+    auto result = c->Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    if (!result) return {{"status", -1}};
+    return nlohmann::json::parse(result->body, nullptr, false);
+  }
+  std::string order(const Player& player, int goods = 1, int coinsNumber = 600) {
+    auto reply =
+        post("/pay/get_order_number",
+             "goods_id=" + std::to_string(goods) + "&coin_number=" + std::to_string(coinsNumber),
+             player.token);
+    EXPECT_EQ(reply["status"], 0) << reply.dump();
+    return reply.value("order_number", "");
+  }
+};
+
+TEST_F(ServerShop, StorePurchaseFromOrderToCreditedCoins) {
+  const Player player = newPlayer("buyer");
+  const int64_t before = coins(player);
+  EXPECT_EQ(post("/game/query_sell_info", " ", player.token)["list"].size(),
+            server_->settings().packages.size());
+  EXPECT_EQ(post("/pay/get_first_recharge_info", " ", player.token)["first_recharge"], 0);
+  EXPECT_EQ(post("/game/get_fst_recharge_award", " ", player.token)["status"], 7);
+  const std::string number = order(player);
+  const std::string receipt = simulated("/sim/store/purchase", "product_id=coins_600")["receipt"];
+  auto credited = post("/pay/pay_notify_app", "order_number=" + number + "&receiptdata=" + receipt,
+                       player.token);
+  ASSERT_EQ(credited["status"], 0);
+  EXPECT_EQ(credited["coin"], before + 600);
+  EXPECT_EQ(coins(player), before + 600);
+  // The first money purchase opens the first-charge award, once.
+  EXPECT_EQ(post("/pay/get_first_recharge_info", " ", player.token)["first_recharge"], 1);
+  EXPECT_EQ(post("/game/get_fst_recharge_award", " ", player.token)["status"], 0);
+  EXPECT_EQ(post("/game/get_fst_recharge_award", " ", player.token)["status"], 7);
+  EXPECT_EQ(coins(player), before + 600 + server_->settings().firstChargeAwardCoins);
+}
+
+TEST_F(ServerShop, ReplayedForgedOrMismatchedReceiptsCreditNothing) {
+  const Player player = newPlayer("cheater"), other = newPlayer("victim");
+  const std::string receipt = simulated("/sim/store/purchase", "product_id=coins_600")["receipt"];
+  const std::string first = order(player);
+  EXPECT_EQ(post("/pay/pay_notify_app", "order_number=" + first + "&receiptdata=" + receipt,
+                 player.token)["status"],
+            0);
+  const int64_t mine = coins(player), theirs = coins(other);
+  // The same order again, the same receipt on a new order, on another account's order.
+  EXPECT_EQ(post("/pay/pay_notify_app", "order_number=" + first + "&receiptdata=" + receipt,
+                 player.token)["status"],
+            7);
+  EXPECT_EQ(post("/pay/pay_notify_app", "order_number=" + order(player) + "&receiptdata=" + receipt,
+                 player.token)["status"],
+            12);
+  const std::string theirOrder = order(other);
+  EXPECT_EQ(post("/pay/pay_notify_app", "order_number=" + theirOrder + "&receiptdata=" + receipt,
+                 other.token)["status"],
+            12);
+  EXPECT_EQ(post("/pay/pay_notify_app", "order_number=" + theirOrder + "&receiptdata=x",
+                 player.token)["status"],
+            6);
+  // A receipt for a cheaper product, or one signed with another key.
+  const std::string cheap = simulated("/sim/store/purchase", "product_id=coins_600")["receipt"];
+  EXPECT_EQ(post("/pay/pay_notify_app",
+                 "order_number=" + order(player, 3, 8000) + "&receiptdata=" + cheap,
+                 player.token)["status"],
+            12);
+  server::Settings forger = server_->settings();
+  forger.storeKey = "00";
+  EXPECT_EQ(post("/pay/pay_notify_app",
+                 "order_number=" + order(player) +
+                     "&receiptdata=" + server::issueReceipt(forger, "tx-forged", "coins_600"),
+                 player.token)["status"],
+            12);
+  // An order for an amount that is not the goods'.
+  EXPECT_EQ(post("/pay/get_order_number", "goods_id=1&coin_number=60000", player.token)["status"],
+            11);
+  EXPECT_EQ(coins(player), mine);
+  EXPECT_EQ(coins(other), theirs);
+}
+
+TEST_F(ServerShop, PagePaymentIsCreditedOnlyByTheProvidersSignedNotice) {
+  const Player player = newPlayer("payer");
+  const int64_t before = coins(player);
+  const std::string number = order(player, 2, 3300);
+  auto page = post("/pay/pay_notify_paypal", "order_number=" + number, player.token);
+  ASSERT_EQ(page["status"], 0);
+  EXPECT_NE(page["pay_url"].get<std::string>().find("/sim/pay/" + number), std::string::npos);
+  EXPECT_EQ(coins(player), before);
+  // A notice the provider did not sign.
+  EXPECT_EQ(simulated("/sim/pay/notify",
+                      "order_number=" + number + "&cents=3000&signature=abc")["status"],
+            12);
+  const std::string signature = server::signNotice(server_->settings(), number, 3000);
+  EXPECT_EQ(simulated("/sim/pay/notify",
+                      "order_number=" + number + "&cents=3000&signature=" + signature)["status"],
+            0);
+  EXPECT_EQ(simulated("/sim/pay/notify",
+                      "order_number=" + number + "&cents=3000&signature=" + signature)["status"],
+            7);
+  EXPECT_EQ(coins(player), before + 3300 + 330);
+  EXPECT_EQ(post("/pay/pay_notify_paypal", "order_number=" + number, player.token)["status"], 7);
+}
+
+TEST_F(ServerShop, PrepaidCardsAreSingleUse) {
+  const Player player = newPlayer("carder");
+  auto card = simulated("/sim/card/issue", "coins=1000");
+  const std::string cardBody = "&cardno=" + card["cardno"].get<std::string>() +
+                               "&cardpwd=" + card["cardpwd"].get<std::string>();
+  const std::string first = post("/pay/get_order_num", " ", player.token)["order_number"];
+  const int64_t before = coins(player);
+  EXPECT_EQ(post("/pay/pay_notify_mycard_ingame",
+                 "order_number=" + first + "&cardno=" + card["cardno"].get<std::string>() +
+                     "&cardpwd=000",
+                 player.token)["status"],
+            12);
+  EXPECT_EQ(post("/pay/pay_notify_mycard_ingame", "order_number=" + first + cardBody,
+                 player.token)["status"],
+            0);
+  const std::string second = post("/pay/get_order_num", " ", player.token)["order_number"];
+  EXPECT_EQ(post("/pay/pay_notify_mycard_ingame", "order_number=" + second + cardBody,
+                 player.token)["status"],
+            12);
+  EXPECT_EQ(coins(player), before + 1000);
+}
+
+TEST_F(ServerShop, PublisherBalancePaysOrRefusesWith45) {
+  auto quick = post("/pondlet/createTempCustomer", " ");
+  const std::string email = quick["customerInfo"]["email"],
+                    password = quick["customerInfo"]["password"];
+  post("/user/reg", "dev_id=0123456789&acct=" + email + "@pondlet&password=" + password +
+                        "&plat_id=7&version=v&platform=Linux&channel_id=2010001");
+  const std::string token = post("/user/login", "acct=" + email + "@pondlet&password=" + password +
+                                                    "&plat_id=7&uin=&session=")["token"];
+  const std::string number =
+      post("/pay/get_order_number", "goods_id=1&coin_number=600", token)["order_number"];
+  EXPECT_EQ(post("/pay/pay_notify_pondlet", "order_number=" + number, token)["status"], 45);
+  simulated("/sim/pondlet/topup", "email=" + email + "&password=" + password + "&cents=1000");
+  EXPECT_EQ(post("/pay/pay_notify_pondlet", "order_number=" + number, token)["status"], 0);
+  EXPECT_EQ(post("/user/get_user_coin", " ", token)["coin"],
+            server_->settings().startingCoins + 600);
+}
+
+TEST_F(ServerShop, HeadPicturesAreBoughtByTypeAndAddToScores) {
+  const Player player = newPlayer("dresser");
+  auto list = post("/pic/get_pic_list", " ", player.token);
+  ASSERT_EQ(list["status"], 0);
+  EXPECT_EQ(list["own_pics"].size(), 2u);
+  EXPECT_EQ(post("/pic/buy_pic", "pic_id=1002", player.token)["coin"],
+            server_->settings().startingCoins - 200);
+  EXPECT_EQ(post("/pic/buy_pic", "pic_id=1002", player.token)["status"], 7);
+  EXPECT_EQ(post("/pic/buy_pic", "pic_id=1018", player.token)["status"], 4);  // prestige lacking
+  EXPECT_EQ(post("/pic/buy_pic", "pic_id=1017", player.token)["status"], 6);  // needs a purchase
+  EXPECT_EQ(post("/pic/buy_pic", "pic_id=4242", player.token)["status"], 5);
+  EXPECT_EQ(post("/pic/change_pic", "pic_id=1002", player.token)["status"], 0);
+  EXPECT_EQ(post("/pic/change_pic", "pic_id=1003", player.token)["status"], 6);
+  auto totals = post("/pic/get_own_pic_total", " ", player.token);
+  EXPECT_EQ(totals["user_pic_total"].size(), 3u);
+}
+
+TEST_F(ServerShop, TasksPayOnlyWhatTheServersProgressReached) {
+  const Player player = newPlayer("tasker");
+  auto list = post("/task/get_task_list", " ", player.token);
+  EXPECT_EQ(list["complete_tasks"][0]["count"], 1);  // one login day
+  EXPECT_EQ(
+      nlohmann::json::parse(post("/page/attack_reward_page", " ", player.token)["task_count_result"]
+                                .get<std::string>())["task_count"],
+      1);
+  const int64_t before = coins(player);
+  EXPECT_EQ(post("/task/give_task_reward", "task_type=1&count=3", player.token)["status"], 11);
+  EXPECT_EQ(post("/task/give_task_reward", "task_type=4&count=50", player.token)["status"], 6);
+  EXPECT_EQ(post("/task/give_task_reward", "task_type=1&count=1", player.token)["status"], 0);
+  EXPECT_EQ(post("/task/give_task_reward", "task_type=1&count=1", player.token)["status"], 11);
+  EXPECT_EQ(coins(player), before + server_->settings().taskAmounts[1][0]);
+  EXPECT_EQ(post("/task/facebook_daily_share", "nil", player.token)["status"], 0);
+  EXPECT_EQ(post("/task/facebook_daily_share", "nil", player.token)["status"], 7);
+  EXPECT_EQ(post("/task/get_task_list", " ", player.token)["complete_tasks"][6]["count"], 1);
+}
+
+TEST_F(ServerShop, GiftsAreTheAccountsOwnAndTakenOnce) {
+  const Player player = newPlayer("gifted"), other = newPlayer("other");
+  {
+    std::lock_guard<std::mutex> lock(server_->database().mutex());
+    server_->database()
+        .prepare(
+            "INSERT INTO gifts (acct_id, type, number, gift_name, describe) VALUES (?, 1, 250, "
+            "'Welcome', 'Coins')")
+        .bind(player.id)
+        .run();
+  }
+  auto gifts = post("/user/get_gift", " ", player.token);
+  ASSERT_EQ(gifts["list"].size(), 1u);
+  const std::string id = std::to_string(gifts["list"][0]["id"].get<int64_t>());
+  EXPECT_EQ(post("/user/gain_gift", "id=" + id, other.token)["status"], 5);
+  const int64_t before = coins(player);
+  EXPECT_EQ(post("/user/gain_gift", "id=" + id, player.token)["gain_id"], std::stoll(id));
+  EXPECT_EQ(post("/user/gain_gift", "id=" + id, player.token)["status"], 5);
+  EXPECT_EQ(coins(player), before + 250);
+}
+
+}  // namespace server_test
