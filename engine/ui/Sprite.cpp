@@ -53,8 +53,10 @@ bool Sprite::initWithFile(const std::string& file) {
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
   Texture* texture = TextureCache::getInstance().addImage(file);
-  if (texture->isPlaceholder()) return initWithTexture(texture);
-  return initWithTexture(texture, rect);
+  if (!texture->isPlaceholder()) return initWithTexture(texture, rect);
+  initWithTexture(texture);
+  missingName_ = file;
+  return true;
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
@@ -80,7 +82,9 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
 }
 
 void Sprite::setTexture(const std::string& file) {
-  setTexture(TextureCache::getInstance().addImage(file));
+  Texture* texture = TextureCache::getInstance().addImage(file);
+  setTexture(texture);
+  if (texture->isPlaceholder()) missingName_ = file;
 }
 
 void Sprite::setTexture(Texture* texture) {
@@ -95,6 +99,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
   rotated_ = rotated;
   frameOffset_ = {};
   frame_.reset();
+  missingName_.clear();
+  missingIsFrame_ = false;
   setContentSize(untrimmedSize.width > 0 && untrimmedSize.height > 0 ? untrimmedSize : rect.size);
   updateQuadOrigin();
 }
@@ -107,12 +113,20 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
   rotated_ = frame->isRotated();
   frameOffset_ = frame->getOffset();
   frame_ = keep;
+  missingName_.clear();
+  missingIsFrame_ = false;
   setContentSize(frame->getOriginalSize());
   updateQuadOrigin();
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-  setSpriteFrame(SpriteFrameCache::getInstance().frameOrPlaceholder(frameName));
+  auto& cache = SpriteFrameCache::getInstance();
+  SpriteFrame* frame = cache.frameOrPlaceholder(frameName);
+  setSpriteFrame(frame);
+  if (frame == cache.placeholderFrame()) {
+    missingName_ = frameName;
+    missingIsFrame_ = true;
+  }
 }
 
 SpriteFrame* Sprite::getSpriteFrame() {
@@ -129,9 +143,13 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
   return frame->getTexture() == texture_.get() && frame->getRect() == rect_;
 }
 
-const std::string& Sprite::getShownFile() const { return texture_ ? texture_->getName() : kNoName; }
+const std::string& Sprite::getShownFile() const {
+  if (!missingName_.empty() && !missingIsFrame_) return missingName_;
+  return texture_ ? texture_->getName() : kNoName;
+}
 
 const std::string& Sprite::getShownFrameName() const {
+  if (!missingName_.empty() && missingIsFrame_) return missingName_;
   return frame_ ? frame_->getName() : kNoName;
 }
 

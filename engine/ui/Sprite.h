@@ -50,9 +50,11 @@ class Sprite : public Node {
   SpriteFrame* displayFrame() { return getSpriteFrame(); }
   bool isFrameDisplayed(const SpriteFrame* frame) const;
 
-  // The picture file shown (as asked for; the reserved placeholder name when missing).
+  // The picture file shown, as asked for (also when it was missing and the placeholder stands
+  // in for it: isShowingPlaceholder() tells).
   const std::string& getShownFile() const;
-  // The sheet frame shown, or an empty name when the sprite shows a picture file.
+  // The sheet frame shown (as asked for, also when missing), or an empty name when the sprite
+  // shows a picture file.
   const std::string& getShownFrameName() const;
   bool isShowingPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
   // Bottom-left corner of the drawn rectangle in node space (trimmed frames sit inside).
@@ -86,6 +88,9 @@ class Sprite : public Node {
   bool flipY_ = false;
   bool gray_ = false;
   BlendMode blend_ = BlendMode::Normal;
+  // The picture or frame asked for when it was missing (the placeholder is shown instead).
+  std::string missingName_;
+  bool missingIsFrame_ = false;
 };
 
 }  // namespace engine

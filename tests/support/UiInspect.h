@@ -15,7 +15,8 @@ class Node;
 namespace testing_support {
 
 // The sheet frame name a sprite shows, else its picture file; empty for a node that is no
-// sprite. A sprite showing the placeholder reports engine::kPlaceholderTextureName.
+// sprite. A missing picture or frame is still reported by the name asked for (showsPlaceholder
+// tells that the placeholder stands in for it).
 std::string spriteShows(const engine::Node* node);
 // True when a sprite, atlas label or nine-patch draws the missing-picture placeholder.
 bool showsPlaceholder(const engine::Node* node);

@@ -64,6 +64,7 @@ TEST_F(SpriteTest, MissingPictureIsLoggedOnceAndShowsThePlaceholder) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(first->isShowingPlaceholder());
+  EXPECT_EQ(spriteShows(first), "nowhere.png");
   EXPECT_EQ(first->getContentSize(), Size(kPlaceholderTextureSize, kPlaceholderTextureSize));
   EXPECT_EQ(logLinesWith("nowhere.png"), 1);
   scene()->addChild(first);
@@ -119,6 +120,7 @@ TEST_F(SpriteTest, MissingFrameAndSheetAreLoggedOnceWithoutCrash) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(a->isShowingPlaceholder());
+  EXPECT_EQ(spriteShows(a), "ghost.png");
   EXPECT_EQ(logLinesWith("ghost.png"), 1);
   // Quiet lookup for code that loads a sheet on a miss.
   EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("ghost.png"), nullptr);
