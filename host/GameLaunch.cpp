@@ -9,6 +9,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 
+#include "app/AppDelegate.h"
+#include "app/DesktopPlatform.h"
+#include "app/Platform.h"
+
 namespace host {
 
 namespace {
@@ -105,13 +109,16 @@ bool runHostScene() {
   return true;
 }
 
-bool launchGame() {
-  // The game's application delegate takes over here once it exists (see GameLaunch.h).
-  return runHostScene();
+bool launchGame(std::function<void()> quit) {
+  auto platform = std::make_unique<DesktopPlatform>();
+  // The game's "exit" ends the frame loop instead of the process, so settings get flushed.
+  platform->setExitHandler(std::move(quit));
+  PlatformMgr::getInstance().setPlatform(std::move(platform));
+  return gameMain();
 }
 
-void gameDidEnterBackground() { engine::Director::getInstance().stopAnimation(); }
+void gameDidEnterBackground() { gameApplication().applicationDidEnterBackground(); }
 
-void gameWillEnterForeground() { engine::Director::getInstance().startAnimation(); }
+void gameWillEnterForeground() { gameApplication().applicationWillEnterForeground(); }
 
 }  // namespace host

@@ -49,8 +49,11 @@ bool saveScreen(engine::SdlRenderer& renderer, const std::string& path) {
 
 int runHost(const HostOptions& options) {
   engine::FileUtils& files = engine::FileUtils::getInstance();
-  if (options.resources.empty() && files.getResourceRoot().empty()) {
-    files.setResourceRoot(GAME_DEFAULT_RESOURCES);
+  // The checkout's Resources folder (built in), else one beside the working directory.
+  if (options.resources.empty()) {
+    std::error_code error;
+    bool builtIn = std::filesystem::is_directory(GAME_DEFAULT_RESOURCES, error);
+    files.setResourceRoot(builtIn ? GAME_DEFAULT_RESOURCES : "Resources");
   }
   publishOptions(options);
   std::signal(SIGINT, onSignal);
@@ -81,7 +84,8 @@ int runHost(const HostOptions& options) {
   director.setDesignResolutionSize(kDesign);
   if (sdl) sdl->setView(director.getView());
 
-  if (!launchGame()) {
+  bool launched = options.hostScene ? runHostScene() : launchGame([] { quitSignal = 1; });
+  if (!launched) {
     engine::log("game: nothing to run");
     return 1;
   }
