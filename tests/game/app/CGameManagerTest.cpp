@@ -1,0 +1,267 @@
+// The game states as a player meets them: launching into the logic scene, the version-check
+// reply, the logo touch, the menu's first screen, the tutorial redirection, the game scene
+// building its view after loading, and overlays that must not outlive their scene.
+#include <gtest/gtest.h>
+
+#include "Game/CGameDataManager.h"
+#include "Public/CCTipsLayer.h"
+#include "Public/CProcessLayer.h"
+#include "Public/CPromptBoxLayer.h"
+#include "Public/CSysTipsLayer.h"
+#include "Public/Prompt.h"
+#include "app/AppDelegate.h"
+#include "app/CGameManager.h"
+#include "app/CGamingScence.h"
+#include "app/CLayerManager.h"
+#include "app/CLogicNetSeam.h"
+#include "app/CLogicScene.h"
+#include "app/CLogoScene.h"
+#include "app/CMenuScene.h"
+#include "app/CPlaceholderUI.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/ui/LabelTTF.h"
+#include "net/AccountRecords.h"
+#include "net/DataCenter.h"
+#include "net/EventCenter.h"
+#include "net/MatchRecords.h"
+#include "tests/game/support/ShellTestSupport.h"
+
+namespace {
+
+class RecordingNet : public CLogicNetSeam {
+ public:
+  explicit RecordingNet(std::vector<std::string>* calls) : calls_(calls) {}
+  void checkVersion(int account, int channel) override {
+    calls_->push_back("version " + std::to_string(account) + " " + std::to_string(channel));
+  }
+  void loginWithPlatformAccount() override { calls_->push_back("platform login"); }
+  std::string clientVersionForShow() override { return "v1.2.3"; }
+  void clearOutstandingRequests() override { calls_->push_back("clear"); }
+
+ private:
+  std::vector<std::string>* calls_;
+};
+
+class CountingDelegate : public CSysTipsDelegate {
+ public:
+  void sysTipsDelegate(unsigned tag) override { answers.push_back(tag); }
+  std::vector<unsigned> answers;
+};
+
+}  // namespace
+
+class CGameManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness.boot(shell_test::gameBootOptions());
+    platform = shell_test::installRecordingPlatform();
+    CLogicNetSeam::install(std::make_unique<RecordingNet>(&netCalls));
+  }
+  void TearDown() override { CLogicNetSeam::install(nullptr); }
+
+  // The scene layer of the state now running.
+  CGameSence* current() { return CGameManager::getInst()->getCurrentScene(); }
+  void changeAndSettle(CGameManager::eGameState state, int menuLayer = -1) {
+    CGameManager::getInst()->changeState(state, menuLayer);
+    harness.stepFor(1.0f);
+  }
+
+  testing_support::EngineHarness harness;
+  shell_test::RecordingPlatform* platform = nullptr;
+  std::vector<std::string> netCalls;
+};
+
+TEST_F(CGameManagerTest, LaunchRunsTheLogicSceneAndChecksTheVersion) {
+  std::vector<std::string> lines;
+  engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  ASSERT_TRUE(gameMain());
+  harness.stepFrames(2);
+  engine::setLogSink({});
+
+  auto* logic = dynamic_cast<CLogicScene*>(current());
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(logic->getParent(), engine::Director::getInstance().getRunningScene());
+  EXPECT_EQ(CLayerManager::getInst()->getCurSence(), logic);
+  EXPECT_TRUE(DataCenter::getBool(4));
+  EXPECT_EQ(netCalls, std::vector<std::string>{"version 0 1000001"});
+  EXPECT_LT(CProgressData::instance()->tipIndex, 8u);
+  bool tipLogged = false;
+  for (const auto& line : lines) tipLogged |= line.rfind("total = 8, orderNum = ", 0) == 0;
+  EXPECT_TRUE(tipLogged);
+  // The version text of the start screens comes from the network layer.
+  auto* version =
+      dynamic_cast<engine::LabelTTF*>(testing_support::findNode(logic, [](engine::Node* node) {
+        auto* label = dynamic_cast<engine::LabelTTF*>(node);
+        return label && label->getString() == "v1.2.3";
+      }));
+  EXPECT_NE(version, nullptr);
+}
+
+TEST_F(CGameManagerTest, VersionReplyLeadsToTheLoginScreenOrReportsFailure) {
+  CGameManager::getInst()->appRun();
+  harness.stepFrames(1);
+
+  CVersionData::instance()->status = 3;
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  ASSERT_NE(CPromptBoxLayer::current(), nullptr);
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+
+  // The scene stopped listening after the first reply.
+  CVersionData::instance()->status = 0;
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+}
+
+TEST_F(CGameManagerTest, VersionReplyWithoutUpdateShowsTheLoginScreen) {
+  CGameManager::getInst()->appRun();
+  harness.stepFrames(1);
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  CBaseUI* login = CLayerManager::getInst()->getLayer(eLT_Login);
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(login->isVisible());
+}
+
+TEST_F(CGameManagerTest, AMandatoryUpdateShowsTheUpdateTipOnly) {
+  CGameManager::getInst()->appRun();
+  harness.stepFrames(1);
+  CVersionData::instance()->mustUpdate = 1;
+  CVersionData::instance()->downloadUrl = "https://downloads.invalid/tufty";
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  ASSERT_NE(CCTipsLayer::current(), nullptr);
+  EXPECT_TRUE(CCTipsLayer::current()->isUpdate());
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+}
+
+TEST_F(CGameManagerTest, PlatformAccountsLogInWithoutALoginScreen) {
+  platform = shell_test::installRecordingPlatform(1000001, 2);
+  CGameManager::getInst()->appRun();
+  harness.stepFrames(1);
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EXPECT_EQ(netCalls.back(), "platform login");
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+}
+
+TEST_F(CGameManagerTest, TouchingTheLogoGoesToRoleCreationOrTheMenu) {
+  changeAndSettle(CGameManager::eGS_Logo);
+  ASSERT_NE(dynamic_cast<CLogoScene*>(current()), nullptr);
+  harness.tap({320, 480});
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_CreateRole), nullptr);
+  EXPECT_FALSE(DataCenter::getBool(4));
+  EXPECT_TRUE(DataCenter::getBool(5));
+
+  CAccountData::instance()->nick = "小草";
+  harness.tap({320, 480});
+  harness.stepFor(1.0f);
+  EXPECT_NE(dynamic_cast<CMenuScene*>(current()), nullptr);
+}
+
+TEST_F(CGameManagerTest, TheMenuOpensTheAskedScreenElseTheMissionMapForNewPlayers) {
+  DataMissionLockInfo* missions = CGameDataManager::getInst()->getDataMissionLockInfo();
+  for (int& mission : missions->info) mission = -1;
+  missions->info[0] = 0;  // a new player: only the first mission is open
+  changeAndSettle(CGameManager::eGS_Menu);
+  ASSERT_NE(dynamic_cast<CMenuScene*>(current()), nullptr);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionSelect), nullptr);
+
+  changeAndSettle(CGameManager::eGS_Menu, eLT_CoinsShop);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_CoinsShop), nullptr);
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_MissionSelect), nullptr);
+
+  for (int& mission : missions->info) mission = 0;  // a seasoned player
+  changeAndSettle(CGameManager::eGS_Menu);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_RankChallenge), nullptr);
+}
+
+TEST_F(CGameManagerTest, WithTheTutorialDueTheMenuBecomesTheTutorialGame) {
+  DataCenter::setBool(3, true);
+  changeAndSettle(CGameManager::eGS_Menu);
+  ASSERT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
+  const DataGameStartInfo* start = CGameDataManager::getInst()->getDataGameStartInfo();
+  EXPECT_EQ(start->startMode, 3);
+  EXPECT_EQ(start->missionIndex, 98);
+  // The loading screen hands over and the tutorial view is built under tag 38.
+  auto* view = dynamic_cast<CPlaceholderUI*>(current()->getChildByTag(eLT_GameView));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getScreenName(), "CTutorialView");
+  EXPECT_EQ(current()->getChildByTag(eLT_GameLoading), nullptr);
+}
+
+TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePauseMenu) {
+  TempGameResultData::instance()->gameMode = 1;
+  // The tools screen sets the match-board mode before starting.
+  CGameDataManager::getInst()->getDataGameStartInfo()->startMode = eSM_MatchBoard;
+  CGameManager::getInst()->msgStartGame();
+  harness.stepFor(1.0f);
+  ASSERT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MatchHud), nullptr);
+  auto* view = dynamic_cast<CPlaceholderUI*>(current()->getChildByTag(eLT_GameView));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getScreenName(), "CMatchGameView");
+
+  CGameManager::getInst()->msgDispath(0, nullptr);
+  EXPECT_TRUE(CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted);
+  EXPECT_FALSE(view->isControllable());
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionPause), nullptr);
+}
+
+TEST_F(CGameManagerTest, EveryStateChangeClearsRequestsStopsEffectsAndShowsTheToolbar) {
+  changeAndSettle(CGameManager::eGS_Menu);
+  EXPECT_EQ(netCalls.front(), "clear");
+  EXPECT_EQ(platform->calls.front(), "toolbar 1");
+  engine::Director::getInstance().pause();
+  changeAndSettle(CGameManager::eGS_Gaming);
+  EXPECT_FALSE(engine::Director::getInstance().isPaused());
+  EXPECT_EQ(platform->calls.back(), "toolbar 0");
+}
+
+// Every overlay sits on the running scene. After a state change the old scene is freed; a
+// reply that arrives then (closing the waiting indicator, answering a question) must find no
+// overlay left behind. Run under AddressSanitizer, a dangling pointer fails this test.
+TEST_F(CGameManagerTest, OverlaysDoNotOutliveTheSceneTheySatOn) {
+  changeAndSettle(CGameManager::eGS_Menu);
+  CountingDelegate delegate;
+  ASSERT_NE(CProcessLayer::instance(), nullptr);
+  ASSERT_NE(CSysTipsLayer::instance(&delegate, "?", 0), nullptr);
+  ASSERT_NE(CCTipsLayer::instance("tip", false), nullptr);
+  ASSERT_NE(Prompt::instance("pay", Prompt::eOP_Ok, eLT_CoinsShop), nullptr);
+  ASSERT_NE(CPromptBoxLayer::instance("hi", engine::colors::white), nullptr);
+
+  changeAndSettle(CGameManager::eGS_Gaming);
+  EXPECT_FALSE(CProcessLayer::isOpened());
+  EXPECT_EQ(CSysTipsLayer::current(), nullptr);
+  EXPECT_EQ(CCTipsLayer::current(), nullptr);
+  EXPECT_EQ(Prompt::current(), nullptr);
+  EXPECT_EQ(CPromptBoxLayer::current(), nullptr);
+  CProcessLayer::freeInstance();
+  CSysTipsLayer::freeInstance();
+
+  // An overlay raised after changeState but before the frame ends sits on the outgoing scene;
+  // it clears its own pointer when that scene goes.
+  CGameManager::getInst()->changeState(CGameManager::eGS_Menu, -1);
+  ASSERT_NE(CProcessLayer::instance(), nullptr);
+  harness.stepFor(1.0f);
+  CProcessLayer::freeInstance();
+  EXPECT_TRUE(CProcessLayer::instance() == nullptr || CProcessLayer::isOpened());
+  EXPECT_TRUE(delegate.answers.empty());
+}
+
+TEST_F(CGameManagerTest, TheFirstForegroundAfterLaunchOpensNoPauseMenu) {
+  struct PauseCounter : Handler {
+    void handleEvents(int id, void*) override { ++pauses; }
+    int pauses = 0;
+  } counter;
+  EventCenter::subscribe(CGamingScence::kEventSystemPause, &counter);
+  ASSERT_TRUE(gameMain());
+  harness.stepFrames(1);
+  changeAndSettle(CGameManager::eGS_Gaming);
+
+  AppDelegate& app = gameApplication();
+  app.applicationWillEnterForeground();
+  EXPECT_EQ(counter.pauses, 0);
+  app.applicationDidEnterBackground();
+  app.applicationWillEnterForeground();
+  EXPECT_EQ(counter.pauses, 1);
+  EXPECT_EQ(std::count(platform->calls.begin(), platform->calls.end(), "pause"), 2);
+  EventCenter::unsubscribe(CGamingScence::kEventSystemPause, &counter);
+}
