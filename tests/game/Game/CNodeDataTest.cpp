@@ -456,3 +456,32 @@ TEST(BoardModel, NeighbourTableWalksTheFixedOrder) {
                                      {-1, -1}, {1, -1}, {1, 1}, {0, 0}};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(tagCoordinate::direction[i], expected[i]) << i;
 }
+
+TEST(BoardGeneration, RandomNumbersAreDrawnInTheFixedOrder) {
+  // Row 1 of a first block: one draw per cell from the left, odd opens, at most four opened.
+  const DataGameParamer paramer = primaryParamer();  // building the bags draws numbers too
+  for (long seed = 1; seed <= 40; ++seed) {
+    srand48(seed);
+    std::vector<bool> expected(kWidth, false);
+    for (int x = 0, opened = 0; x < kWidth && opened < 4; ++x) {
+      if (lrand48() & 1) {
+        expected[x] = true;
+        ++opened;
+      }
+    }
+    // The board seeds itself from the clock, which the test has fixed at `seed`.
+    CNodeData& board = freshBoard(seed);
+    board.createEmptyMap(kWidth, kRows);
+    board.fillWithParamer(paramer);
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(board.getNodeData({x, 1})->isOpened, expected[x]);
+  }
+  // The row pass on a closed block: one draw per row, the column is the draw mod the width.
+  CNodeData& board = freshBoard(77);
+  board.createEmptyMap(5, 6);
+  srand48(77);
+  std::vector<int> columns;
+  for (int y = 0; y < 6; ++y) columns.push_back(static_cast<int>(lrand48() % 5));
+  srand48(77);
+  board.layoutMine(0, 6);
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(board.getNodeData({columns[y], y})->type, eNT_Mine) << y;
+}

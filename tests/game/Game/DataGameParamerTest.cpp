@@ -244,6 +244,15 @@ TEST(GameParamer, FreeToolListDrawsWithTheFreeRatesOfItsTypes) {
   EXPECT_EQ(all.begin()->first, 2);
 }
 
+TEST(GameParamer, CarriedTypesOutsideThePropTableWeighNothing) {
+  srand48(8);
+  DataGameParamer paramer;
+  paramer.setCarryPropVec({20, 4, -1}, 3);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(paramer.getProp(1), 4);
+  paramer.setFreePropVec({1, 6, 12});
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(paramer.getFree(), 6);
+}
+
 TEST(GameParamer, ResetBagsAfterCarryingStillDrawCarriableTypes) {
   srand48(3);
   DataGameParamer paramer;
