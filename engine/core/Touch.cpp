@@ -58,8 +58,13 @@ struct TouchDispatcher::Impl {
   std::vector<std::pair<HandlerList*, std::unique_ptr<Handler>>> pendingAdds;
   std::vector<std::pair<const void*, int>> pendingPriorities;
   std::vector<KeyDelegate*> keys;
-  std::vector<RefPtr<Touch>> touches;
-  std::vector<Touch*> batch;  // the one-touch set handed to multi-touch delegates, reused
+  struct Active {
+    RefPtr<Touch> touch;
+    bool swallowed = false;  // claimed by a swallowing delegate: multi-touch delegates never see it
+  };
+  std::vector<Active> touches;  // in the order the fingers went down
+  std::vector<Touch*> batch;    // the set handed to multi-touch delegates, reused
+  std::vector<RefPtr<Touch>> heldSpare;
   int dispatching = 0;
   bool needsPurge = false;
 
@@ -114,9 +119,9 @@ struct TouchDispatcher::Impl {
     for (auto [delegate, priority] : priorities) applyPriority(delegate, priority);
   }
 
-  Touch* findTouch(int id) const {
-    for (const auto& touch : touches) {
-      if (touch->getId() == id) return touch.get();
+  Active* findTouch(int id) {
+    for (auto& active : touches) {
+      if (active.touch->getId() == id) return &active;
     }
     return nullptr;
   }
@@ -234,68 +239,103 @@ std::size_t TouchDispatcher::activeTouchCount() const { return impl()->touches.s
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
   if (!enabled_) return;
-  if (impl()->findTouch(id)) {
+  if (Impl::Active* old = impl()->findTouch(id)) {
     // A lost "up" from the host: end the old touch as cancelled before starting anew.
     log("TouchDispatcher: touch %d began twice; the first is cancelled", id);
-    dispatch(Phase::Cancelled, id, impl()->findTouch(id)->getLocation());
+    TouchPoint point{id, old->touch->getLocation()};
+    dispatch(Phase::Cancelled, {&point, 1});
   }
-  if (Touch* touch = Touch::create(id, location)) impl()->touches.emplace_back(touch);
-  dispatch(Phase::Began, id, location);
+  if (Touch* touch = Touch::create(id, location)) impl()->touches.push_back({touch, false});
+  TouchPoint point{id, location};
+  dispatch(Phase::Began, {&point, 1});
 }
 
 void TouchDispatcher::touchMoved(int id, Vec2 location) {
-  if (enabled_) dispatch(Phase::Moved, id, location);
+  TouchPoint point{id, location};
+  if (enabled_) dispatch(Phase::Moved, {&point, 1});
+}
+
+void TouchDispatcher::touchesMoved(std::span<const TouchPoint> points) {
+  if (enabled_) dispatch(Phase::Moved, points);
 }
 
 void TouchDispatcher::touchEnded(int id, Vec2 location) {
-  if (enabled_) dispatch(Phase::Ended, id, location);
+  TouchPoint point{id, location};
+  if (enabled_) dispatch(Phase::Ended, {&point, 1});
 }
 
 void TouchDispatcher::touchCancelled(int id, Vec2 location) {
-  if (enabled_) dispatch(Phase::Cancelled, id, location);
+  TouchPoint point{id, location};
+  if (enabled_) dispatch(Phase::Cancelled, {&point, 1});
 }
 
-void TouchDispatcher::dispatch(Phase phase, int id, Vec2 location) {
+void TouchDispatcher::dispatch(Phase phase, std::span<const TouchPoint> points) {
   Impl* state = impl();
-  RefPtr<Touch> touch = state->findTouch(id);
-  if (!touch) return;  // a move or end without a beginning (dispatch was off): nothing to do
-  if (phase != Phase::Began) touch->moveTo(location);
-
   ++state->dispatching;
-  bool swallowed = false;
-  for (std::size_t i = 0; i < state->targeted.size() && !swallowed; ++i) {
-    Handler& handler = *state->targeted[i];
-    if (handler.removed) continue;
-    if (phase == Phase::Began) {
-      bool claims = handler.targeted->onTouchBegan(touch.get());
-      if (claims && !handler.removed) {
-        handler.claims.push_back(id);
-        swallowed = handler.swallows;
+  // Targeted delegates: each finger on its own. The delegate lists do not change meanwhile
+  // (additions wait, removals only mark), so indexes stay valid.
+  bool anyFree = false;
+  for (const TouchPoint& point : points) {
+    Impl::Active* active = state->findTouch(point.id);
+    if (!active) continue;  // a move or end without a beginning (dispatch was off)
+    RefPtr<Touch> touch = active->touch;
+    if (phase != Phase::Began) touch->moveTo(point.location);
+    bool swallowed = active->swallowed;
+    for (std::size_t i = 0; i < state->targeted.size(); ++i) {
+      Handler& handler = *state->targeted[i];
+      if (handler.removed) continue;
+      if (phase == Phase::Began) {
+        bool claims = handler.targeted->onTouchBegan(touch.get());
+        if (claims && !handler.removed) {
+          handler.claims.push_back(point.id);
+          if (handler.swallows) {
+            swallowed = true;
+            break;
+          }
+        }
+        continue;
       }
-      continue;
+      if (!handler.claimed(point.id)) continue;
+      if (phase == Phase::Ended || phase == Phase::Cancelled) std::erase(handler.claims, point.id);
+      switch (phase) {
+        case Phase::Moved:
+          handler.targeted->onTouchMoved(touch.get());
+          break;
+        case Phase::Ended:
+          handler.targeted->onTouchEnded(touch.get());
+          break;
+        case Phase::Cancelled:
+          handler.targeted->onTouchCancelled(touch.get());
+          break;
+        case Phase::Began:
+          break;
+      }
+      if (handler.swallows) break;
     }
-    if (!handler.claimed(id)) continue;
-    if (phase == Phase::Ended || phase == Phase::Cancelled) std::erase(handler.claims, id);
-    swallowed = handler.swallows;
-    switch (phase) {
-      case Phase::Moved:
-        handler.targeted->onTouchMoved(touch.get());
-        break;
-      case Phase::Ended:
-        handler.targeted->onTouchEnded(touch.get());
-        break;
-      case Phase::Cancelled:
-        handler.targeted->onTouchCancelled(touch.get());
-        break;
-      case Phase::Began:
-        break;
-    }
+    // The callbacks may have ended every touch (removeAllDelegates): look the finger up again.
+    if ((active = state->findTouch(point.id))) active->swallowed = swallowed;
+    anyFree = anyFree || !swallowed;
   }
-  if (!swallowed && !state->multi.empty()) {
-    for (std::size_t i = 0; i < state->multi.size(); ++i) {
+
+  // Multi-touch delegates: one call with the fingers no targeted delegate swallowed.
+  if (anyFree && !state->multi.empty()) {
+    state->batch.clear();
+    if (phase == Phase::Moved) {
+      for (const auto& active : state->touches) {
+        if (!active.swallowed) state->batch.push_back(active.touch.get());
+      }
+    } else {
+      Impl::Active* active = state->findTouch(points.front().id);
+      if (active && !active->swallowed) state->batch.push_back(active->touch.get());
+    }
+    // Held for the calls: a delegate may end every touch while the others still look at them.
+    // The spare vector keeps its capacity from one event to the next.
+    std::vector<RefPtr<Touch>> held;
+    held.swap(state->heldSpare);
+    held.assign(state->batch.begin(), state->batch.end());
+    for (std::size_t i = 0; i < state->multi.size() && !state->batch.empty(); ++i) {
       Handler& handler = *state->multi[i];
       if (handler.removed) continue;
-      state->batch.assign(1, touch.get());
       switch (phase) {
         case Phase::Began:
           handler.multi->onTouchesBegan(state->batch);
@@ -311,10 +351,15 @@ void TouchDispatcher::dispatch(Phase phase, int id, Vec2 location) {
           break;
       }
     }
+    held.clear();
+    held.swap(state->heldSpare);
   }
   --state->dispatching;
   if (phase == Phase::Ended || phase == Phase::Cancelled) {
-    std::erase_if(state->touches, [&](const RefPtr<Touch>& t) { return t.get() == touch.get(); });
+    for (const TouchPoint& point : points) {
+      std::erase_if(state->touches,
+                    [&](const Impl::Active& active) { return active.touch->getId() == point.id; });
+    }
   }
   state->settle();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -29,6 +30,12 @@ class Touch : public Ref {
   Vec2 location_;
   Vec2 previous_;
   Vec2 start_;
+};
+
+// One finger's place in a host event that reports several fingers at once.
+struct TouchPoint {
+  int id = 0;
+  Vec2 location;
 };
 
 class TargetedTouchDelegate {
@@ -84,9 +91,14 @@ class TouchDispatcher {
   // Touches that began and have not ended.
   std::size_t activeTouchCount() const;
 
-  // Input from the host or the test harness, at design coordinates.
+  // Input from the host or the test harness, at design coordinates. Multi-touch delegates get,
+  // with every move, the whole set of fingers down that no targeted delegate swallowed (as a
+  // phone reports every finger in each move), first finger first; began and ended carry the one
+  // finger concerned.
   void touchBegan(int id, Vec2 location);
   void touchMoved(int id, Vec2 location);
+  // Several fingers moved in one host event: one onTouchesMoved call for all of them.
+  void touchesMoved(std::span<const TouchPoint> points);
   void touchEnded(int id, Vec2 location);
   void touchCancelled(int id, Vec2 location);
   // The newest key delegate receives the key.
@@ -97,7 +109,7 @@ class TouchDispatcher {
   TouchDispatcher() = default;
   struct Impl;
   enum class Phase { Began, Moved, Ended, Cancelled };
-  void dispatch(Phase phase, int id, Vec2 location);
+  void dispatch(Phase phase, std::span<const TouchPoint> points);
   bool enabled_ = true;
   Impl* impl() const;
 };

@@ -37,6 +37,11 @@ struct MultiRecorder : MultiTouchDelegate {
   void onTouchesBegan(const std::vector<Touch*>& touches) override {
     log->push_back("multi began " + std::to_string(touches.at(0)->getId()));
   }
+  void onTouchesMoved(const std::vector<Touch*>& touches) override {
+    std::string ids;
+    for (const Touch* touch : touches) ids += " " + std::to_string(touch->getId());
+    log->push_back("multi moved" + ids);
+  }
   void onTouchesEnded(const std::vector<Touch*>& touches) override {
     log->push_back("multi ended " + std::to_string(touches.at(0)->getId()));
   }
@@ -106,6 +111,26 @@ TEST_F(TouchTest, TwoFingersAreFollowedSeparately) {
   EXPECT_EQ(log,
             (Log{"left began 0", "left began 1", "right began 1", "right ended", "left ended"}));
   EXPECT_EQ(dispatcher.activeTouchCount(), 0u);
+}
+
+// As on a phone, each move reports every finger that is down, first finger first, except the
+// fingers a swallowing targeted delegate keeps to itself.
+TEST_F(TouchTest, MultiTouchDelegatesSeeEveryFreeFingerWithEachMove) {
+  Recorder corner("corner", &log, false);
+  corner.onBegan = [&] { corner.claims = !corner.claims; };  // claims every other touch
+  MultiRecorder multi(&log);
+  dispatcher.addTargetedDelegate(&corner, -1, true);
+  dispatcher.addMultiTouchDelegate(&multi, 0);
+  harness.touchDown(4, {1, 1});  // claimed and swallowed
+  harness.touchDown(7, {2, 2});
+  harness.touchDown(5, {3, 3});  // claimed and swallowed
+  harness.touchDown(2, {4, 4});
+  log.clear();
+  harness.touchMove(2, {9, 9});
+  TouchPoint both[] = {{7, {0, 0}}, {2, {10, 10}}};
+  dispatcher.touchesMoved(both);
+  harness.touchMove(4, {8, 8});
+  EXPECT_EQ(log, (Log{"multi moved 7 2", "multi moved 7 2", "corner moved"}));
 }
 
 TEST_F(TouchTest, ADelegateAddedDuringADispatchServesFromTheNextTouch) {
