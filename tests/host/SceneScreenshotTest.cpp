@@ -1,0 +1,242 @@
+// Screenshots of scenes built from the engine's nodes, drawn by the SDL2 software renderer: what a
+// player would see of sprites and sheet frames, labels of the three kinds, progress bars,
+// clipping, render textures with the mask blend and nine-patches; and the host's logo scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "PixelProbe.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/ClipNode.h"
+#include "engine/ui/LabelAtlas.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/LabelTTF.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/RenderTexture.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrame.h"
+#include "host/GameLaunch.h"
+#include "tests/support/EngineHarness.h"
+
+using namespace engine;
+using namespace host_testing;
+
+namespace {
+
+class SceneScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::BootOptions options;
+    options.searchPaths = {"Pictures", "PicturesLang/Simple", "Fonts/Simple", "Config"};
+    harness.boot(options);
+    auto offscreen = SdlRenderer::createOffscreen(640, 960);
+    ASSERT_NE(offscreen, nullptr);
+    renderer = offscreen.get();
+    Renderer::install(std::move(offscreen));
+    setLogSink([this](const std::string& line) { logged += line + "\n"; });
+    white = pictures.file("white.png");
+    writePicture(white, 100, 100, [](int, int) { return kWhite; });
+  }
+  void TearDown() override { setLogSink({}); }
+
+  Image shoot(Scene* scene) {
+    harness.run(scene);
+    harness.stepFrames(2);
+    Image image = renderer->readFrame();
+    // GAME_TEST_SCREENSHOTS=DIR keeps each picture, to look at what a failing test saw.
+    if (const char* folder = std::getenv("GAME_TEST_SCREENSHOTS")) {
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      renderer->saveImage(image, std::string(folder) + "/" + test->name() + ".png");
+    }
+    return image;
+  }
+
+  testing_support::EngineHarness harness;
+  testing_support::TempDir pictures;
+  SdlRenderer* renderer = nullptr;
+  std::string white;
+  std::string logged;
+};
+
+int countWhere(const Image& image, Rect design, const std::function<bool(Color4B)>& test) {
+  int count = 0;
+  for (int y = int(design.minY()); y < int(design.maxY()); ++y) {
+    for (int x = int(design.minX()); x < int(design.maxX()); ++x) {
+      if (test(designPixel(image, float(x), float(y)))) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(SceneScreenshotTest, SheetFramesAreScaledTurnedFlippedTintedAndFaded) {
+  ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("style01.plist"));
+  Scene* scene = Scene::create();
+  Sprite* plain = Sprite::createWithSpriteFrameName("style01_digit_03.png");
+  plain->setPosition(100, 850);
+  Sprite* big = Sprite::createWithSpriteFrameName("style01_digit_03.png");
+  big->setPosition(300, 820);
+  big->setScale(1.5f);
+  big->setRotation(30);
+  big->setFlipX(true);
+  Sprite* tinted = Sprite::createWithSpriteFrameName("style01_base_map.png");
+  tinted->setPosition(100, 700);
+  tinted->setColor(Color3B{0, 0, 255});
+  Sprite* faded = Sprite::createWithSpriteFrameName("style01_bg_01.png");
+  faded->setPosition(300, 650);
+  faded->setOpacity(0);
+  Sprite* grass = Sprite::createWithSpriteFrameName("style01_bg_01.png");
+  grass->setPosition(500, 650);
+  for (Node* node : {plain, big, tinted, faded, grass}) scene->addChild(node);
+  Image image = shoot(scene);
+
+  auto digitRed = [](Color4B c) { return c.r > 180 && c.g < 80 && c.b < 80; };
+  auto groundTan = [](Color4B c) { return c.r > 190 && c.g > 150 && c.b > 100 && c.b < 150; };
+  // The digit 3 shows its red numeral on ground.
+  EXPECT_GT(countWhere(image, Rect(55, 805, 90, 90), digitRed), 150);
+  EXPECT_GT(countWhere(image, Rect(55, 805, 90, 90), groundTan), 2000);
+  // Scaled by 1.5 and turned: its ink covers far more than the 90 x 90 cell around its centre.
+  EXPECT_GT(countWhere(image, Rect(200, 720, 200, 200), digitRed), 300);
+  EXPECT_GT(countWhere(image, Rect(200, 720, 200, 200), groundTan), 9000);
+  // Tinted blue: no tan left, blue instead.
+  Color4B centre = designPixel(image, 100, 700);
+  EXPECT_GT(centre.b, 80);
+  EXPECT_LT(centre.r, 20);
+  // Faded to nothing: black; its unfaded twin: grass green.
+  EXPECT_TRUE(near(designPixel(image, 300, 650), kBlack));
+  Color4B green = designPixel(image, 480, 630);
+  EXPECT_GT(green.g, green.r + 40);
+  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
+}
+
+TEST_F(SceneScreenshotTest, LabelsOfEveryKindDrawTheirText) {
+  Scene* scene = Scene::create();
+  LabelTTF* chinese = LabelTTF::create("挖开草地", "Arial", 40);
+  chinese->setAnchorPoint({0, 0.5f});
+  chinese->setPosition(40, 880);
+  LabelAtlas* atlas = LabelAtlas::create("2048", "digit_03.png", 47, 58, '0');
+  atlas->setPosition(40, 700);
+  scene->addChild(chinese);
+  scene->addChild(atlas);
+
+  LabelBMFont* shown = LabelBMFont::create("春风吹", "collect_font.fnt");
+  shown->setAnchorPoint({0, 0});
+  shown->setPosition(40, 500);
+  LabelBMFont* hidden = LabelBMFont::create("春风吹", "collect_font.fnt");
+  hidden->setAnchorPoint({0, 0});
+  hidden->setPosition(40, 400);
+  hidden->setGlyphVisible(1, false);
+  scene->addChild(shown);
+  scene->addChild(hidden);
+  Image image = shoot(scene);
+
+  auto ink = [](Color4B c) { return c.r + c.g + c.b > 200; };
+  EXPECT_GT(countWhere(image, Rect(40, 850, 200, 60), ink), 400) << "the Chinese label";
+  int atlasInk = countWhere(image, Rect(40, 700, 4 * 47, 58), ink);
+  EXPECT_GT(atlasInk, 1000) << "the character-atlas label";
+  EXPECT_EQ(countWhere(image, Rect(40 + 4 * 47 + 4, 700, 100, 58), ink), 0) << "four glyphs only";
+
+  // The label with its second glyph hidden differs from the whole one only over that glyph.
+  Size size = shown->getContentSize();
+  ASSERT_GT(size.width, 80);
+  float glyph = size.width / 3;
+  auto inkIn = [&](float bottom, float from, float to) {
+    return countWhere(image, Rect(40 + from, bottom, to - from, size.height), ink);
+  };
+  EXPECT_GT(inkIn(500, glyph + 4, 2 * glyph - 4), 100);
+  EXPECT_EQ(inkIn(400, glyph + 4, 2 * glyph - 4), 0);
+  EXPECT_NEAR(inkIn(400, 0, glyph - 2), inkIn(500, 0, glyph - 2), 5);
+  EXPECT_NEAR(inkIn(400, 2 * glyph + 2, size.width), inkIn(500, 2 * glyph + 2, size.width), 5);
+  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("cannot"), std::string::npos) << logged;
+}
+
+TEST_F(SceneScreenshotTest, ProgressBarsClippingMaskAndNinePatch) {
+  Scene* scene = Scene::create();
+  ProgressTimer* bar = ProgressTimer::create(Sprite::create(white));
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(50);
+  bar->setPosition(100, 850);
+  ProgressTimer* radial = ProgressTimer::create(Sprite::create(white));
+  radial->setType(ProgressTimer::Type::Radial);
+  radial->setPercentage(25);
+  radial->setPosition(300, 850);
+
+  ClipNode* clip = ClipNode::create(Rect(0, 0, 50, 50));
+  clip->setPosition(460, 800);
+  Sprite* clipped = Sprite::create(white);
+  clipped->setAnchorPoint({0, 0});
+  clip->addChild(clipped);
+
+  // A red render texture with a window cut by the mask picture's opaque middle.
+  std::string mask = pictures.file("mask.png");
+  writePicture(mask, 100, 100, [](int x, int y) {
+    bool middle = x >= 30 && x < 70 && y >= 30 && y < 70;
+    return middle ? kWhite : Color4B{0, 0, 0, 0};
+  });
+  RenderTexture* target = RenderTexture::create(100, 100);
+  Sprite* cutter = Sprite::create(mask);
+  cutter->setPosition(50, 50);
+  cutter->setBlendMode(BlendMode::MaskOut);
+  cutter->retain();
+  target->beginWithClear(Color4B{255, 0, 0, 255});
+  target->drawNode(cutter);
+  target->end();
+  cutter->release();
+  target->setPosition(150, 600);
+
+  std::string panel = pictures.file("panel.png");
+  writePicture(panel, 60, 60, [](int x, int y) {
+    bool edge = x < 6 || y < 6 || x >= 54 || y >= 54;
+    return edge ? kBlue : kWhite;
+  });
+  Scale9Sprite* nine = Scale9Sprite::create(panel, Rect(10, 10, 40, 40));
+  nine->setContentSize(Size(300, 160));
+  nine->setPosition(450, 600);
+
+  for (Node* node : std::initializer_list<Node*>{bar, radial, clip, target, nine}) {
+    scene->addChild(node);
+  }
+  Image image = shoot(scene);
+
+  // The bar fills its left half (the sprite spans 50..150).
+  EXPECT_TRUE(near(designPixel(image, 60, 850), kWhite));
+  EXPECT_TRUE(near(designPixel(image, 140, 850), kBlack));
+  // The radial bar shows the quarter from 12 to 3 o'clock.
+  EXPECT_TRUE(near(designPixel(image, 330, 880), kWhite));
+  EXPECT_TRUE(near(designPixel(image, 270, 880), kBlack));
+  EXPECT_TRUE(near(designPixel(image, 330, 820), kBlack));
+  // Clipped to its 50 x 50 corner.
+  EXPECT_TRUE(near(designPixel(image, 480, 820), kWhite));
+  EXPECT_TRUE(near(designPixel(image, 530, 870), kBlack));
+  // The render texture: red, with a hole through to the black behind it.
+  EXPECT_TRUE(near(designPixel(image, 110, 560), kRed)) << describe(designPixel(image, 110, 560));
+  EXPECT_TRUE(near(designPixel(image, 150, 600), kBlack)) << describe(designPixel(image, 150, 600));
+  // The nine-patch keeps its 6-pixel edge at any size, and fills the middle.
+  EXPECT_TRUE(near(designPixel(image, 450, 600), kWhite));
+  EXPECT_TRUE(near(designPixel(image, 450, 600 + 80 - 3), kBlue))
+      << describe(designPixel(image, 450, 677));
+  EXPECT_TRUE(near(designPixel(image, 300 + 3, 600), kBlue));
+  EXPECT_TRUE(near(designPixel(image, 300 + 12, 600), kWhite));
+}
+
+TEST_F(SceneScreenshotTest, HostLogoSceneShowsTheLogoAndItsText) {
+  ASSERT_TRUE(host::runHostScene());
+  harness.stepFrames(2);
+  Image image = renderer->readFrame();
+  Color4B backdrop = designPixel(image, 20, 940);
+  EXPECT_TRUE(near(backdrop, Color4B{250, 236, 200, 255})) << describe(backdrop);
+  Color4B logo = designPixel(image, 150, 500);
+  EXPECT_GT(logo.g, logo.r + 40) << "the logo's grass " << describe(logo);
+  auto dark = [](Color4B c) { return c.r < 150 && c.g < 120; };
+  EXPECT_GT(countWhere(image, Rect(200, 100, 240, 40), dark), 100) << "the label";
+  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
+}
+
+}  // namespace
