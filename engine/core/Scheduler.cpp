@@ -30,7 +30,25 @@ class KeepAlive {
 
 Scheduler::~Scheduler() = default;
 
+void Scheduler::performInMainThread(std::function<void()> work) {
+  if (!work) return;
+  std::lock_guard lock(handOverMutex_);
+  handedOver_.push_back(std::move(work));
+  hasHandedOver_.store(true, std::memory_order_release);
+}
+
 void Scheduler::update(float dt) {
+  // The flag spares the lock on the (usual) frames with nothing handed over.
+  if (hasHandedOver_.load(std::memory_order_acquire)) {
+    {
+      std::lock_guard lock(handOverMutex_);
+      running_.swap(handedOver_);
+      hasHandedOver_.store(false, std::memory_order_relaxed);
+    }
+    // Work handed over by this work waits for the next tick.
+    for (auto& work : running_) work();
+    running_.clear();
+  }
   float scaled = dt * timeScale_;
   ++ticking_;
   // Entries appended during this tick (timers) are left for the next one.
@@ -196,6 +214,11 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 }
 
 void Scheduler::unscheduleAll() {
+  {
+    std::lock_guard lock(handOverMutex_);
+    handedOver_.clear();
+    hasHandedOver_.store(false, std::memory_order_relaxed);
+  }
   for (auto& timer : timers_) timer->removed = true;
   for (auto* list : {&updates_, &pendingUpdates_}) {
     for (auto& entry : *list) entry->removed = true;

@@ -5,10 +5,12 @@
 // a tick is never called again.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,8 +34,13 @@ class Scheduler {
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
 
-  // Advances every update and timer by dt * time scale.
+  // Runs the work handed over from other threads, then advances every update and timer by
+  // dt * time scale.
   void update(float dt);
+
+  // Thread-safe: `work` runs on the main thread at the start of the next tick, in the order
+  // handed over (worker threads deliver their results this way, the HTTP client's replies).
+  void performInMainThread(std::function<void()> work);
 
   void setTimeScale(float scale) { timeScale_ = scale; }
   float getTimeScale() const { return timeScale_; }
@@ -60,7 +67,7 @@ class Scheduler {
   bool isScheduled(const void* target, const std::string& key) const;
   // Removes the target's update and timers and forgets that it was paused.
   void unscheduleAllForTarget(const void* target);
-  // Removes everything (director reset).
+  // Removes everything, work handed over from other threads included (director reset).
   void unscheduleAll();
   std::size_t timerCount() const;
 
@@ -108,6 +115,11 @@ class Scheduler {
   std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::unordered_set<const void*> pausedTargets_;
+
+  std::mutex handOverMutex_;
+  std::vector<std::function<void()>> handedOver_;  // guarded by handOverMutex_
+  std::vector<std::function<void()>> running_;     // main thread only
+  std::atomic<bool> hasHandedOver_{false};
 };
 
 }  // namespace engine

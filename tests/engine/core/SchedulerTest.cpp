@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -193,6 +194,24 @@ TEST_F(SchedulerTest, NodeUpdateRunsEveryFrameOnlyWhileTheNodeIsInTheScene) {
   counter->removeFromParent(false);
   harness.stepFrames(3);
   EXPECT_EQ(counter->frames, 3);
+}
+
+TEST_F(SchedulerTest, WorkHandedOverFromOtherThreadsRunsOnTheNextTickInOrder) {
+  Scheduler& scheduler = Director::getInstance().getScheduler();
+  std::vector<int> done;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) scheduler.performInMainThread([&done, i] { done.push_back(i); });
+  });
+  worker.join();
+  EXPECT_TRUE(done.empty());
+  scheduler.performInMainThread([&] {
+    scheduler.performInMainThread([&] { done.push_back(-1); });  // waits for the next tick
+  });
+  harness.stepFrames(1);
+  ASSERT_EQ(done.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(done[static_cast<std::size_t>(i)], i);
+  harness.stepFrames(1);
+  EXPECT_EQ(done.back(), -1);
 }
 
 }  // namespace
