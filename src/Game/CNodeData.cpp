@@ -38,26 +38,6 @@ void CNodeData::reset() {
   wordItemsLeft = 0;
 }
 
-bool CNodeData::validateCoordinate(const tagCoordinate& coordinate) const {
-  return coordinate.x >= 0 && coordinate.x < width && coordinate.y >= 0 && coordinate.y < totalRows;
-}
-
-const tagNodeData* CNodeData::getNodeData(const tagCoordinate& coordinate) const {
-  if (coordinate.x < 0 || coordinate.x >= width || coordinate.y < removedRows ||
-      coordinate.y >= totalRows) {
-    return nullptr;
-  }
-  // The size check keeps a lookup safe between reset() and the next board, when removedRows is
-  // back to 0 but the previous board's shortened cells are still held.
-  const size_t index =
-      static_cast<size_t>(coordinate.y - removedRows) * static_cast<size_t>(width) + coordinate.x;
-  return index < cells.size() ? &cells[index] : nullptr;
-}
-
-tagNodeData* CNodeData::getNodeData(const tagCoordinate& coordinate) {
-  return const_cast<tagNodeData*>(std::as_const(*this).getNodeData(coordinate));
-}
-
 void CNodeData::clearScanAround() {
   for (tagNodeData& cell : cells) cell.isScanned = false;
 }

@@ -3,6 +3,7 @@
 // which scans it several times per frame. No drawing here: a cell only points at its sprite.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Game/tagCoordinate.h"
@@ -18,10 +19,27 @@ class CNodeData {
   // Zeroes mineCount and every field after it; cells, width, block sizes and extendCount stay.
   void reset();
 
-  bool validateCoordinate(const tagCoordinate& coordinate) const;
+  // Inline: the board view scans whole windows of cells through these several times per frame.
+  bool validateCoordinate(const tagCoordinate& coordinate) const {
+    return coordinate.x >= 0 && coordinate.x < width && coordinate.y >= 0 &&
+           coordinate.y < totalRows;
+  }
   // The cell, or null for a coordinate off the board or in a dropped row.
-  tagNodeData* getNodeData(const tagCoordinate& coordinate);
-  const tagNodeData* getNodeData(const tagCoordinate& coordinate) const;
+  const tagNodeData* getNodeData(const tagCoordinate& coordinate) const {
+    if (coordinate.x < 0 || coordinate.x >= width || coordinate.y < removedRows ||
+        coordinate.y >= totalRows) {
+      return nullptr;
+    }
+    // The size check keeps a lookup safe between reset() and the next board, when removedRows
+    // is back to 0 but the previous board's shortened cells are still held.
+    const size_t index =
+        static_cast<size_t>(coordinate.y - removedRows) * static_cast<size_t>(width) +
+        static_cast<size_t>(coordinate.x);
+    return index < cells.size() ? &cells[index] : nullptr;
+  }
+  tagNodeData* getNodeData(const tagCoordinate& coordinate) {
+    return const_cast<tagNodeData*>(static_cast<const CNodeData&>(*this).getNodeData(coordinate));
+  }
   void clearScanAround();
 
   void createEmptyMap(int columns, int rows);
