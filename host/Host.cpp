@@ -19,6 +19,7 @@
 #include "engine/io/Settings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/EditBox.h"
 #include "host/GameLaunch.h"
 #include "host/InputMapper.h"
 
@@ -91,6 +92,12 @@ int runHost(const HostOptions& options) {
   }
 
   InputMapper input;
+  input.setTextSink([](const std::string& text) {
+    if (engine::EditBox* box = engine::EditBox::focused()) box->insertText(text);
+  });
+  input.setEraseSink([] {
+    if (engine::EditBox* box = engine::EditBox::focused()) box->deleteBackward();
+  });
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double gameTime = 0;
@@ -102,6 +109,12 @@ int runHost(const HostOptions& options) {
 
   while (!quit) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
+      // SDL delivers typed text only while text input is on: on exactly while a box has focus,
+      // so that M stays the menu key otherwise.
+      bool editing = engine::EditBox::focused() != nullptr;
+      if (editing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        editing ? SDL_StartTextInput() : SDL_StopTextInput();
+      }
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit = true;

@@ -58,6 +58,10 @@ bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view
         touches.menuKey();
         return true;
       }
+      if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && typing) {
+        textSink_("\n");  // the edit box's return key
+        return true;
+      }
       if (key == SDLK_BACKSPACE && typing && eraseSink_) {
         eraseSink_();
         return true;

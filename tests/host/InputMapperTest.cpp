@@ -1,0 +1,145 @@
+// The host's input: the left mouse button is finger 0 at design coordinates through the show-all
+// mapping, Escape the back key, F1 or M the menu key (M only while no text is being typed), and
+// typed text goes to the text sink.
+#include "host/InputMapper.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Touch.h"
+#include "tests/support/EngineHarness.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : TargetedTouchDelegate, KeyDelegate {
+  bool onTouchBegan(Touch* touch) override {
+    events.push_back({'b', touch->getLocation()});
+    return true;
+  }
+  void onTouchMoved(Touch* touch) override { events.push_back({'m', touch->getLocation()}); }
+  void onTouchEnded(Touch* touch) override { events.push_back({'e', touch->getLocation()}); }
+  void onTouchCancelled(Touch* touch) override { events.push_back({'c', touch->getLocation()}); }
+  void onBackKey() override { ++backs; }
+  void onMenuKey() override { ++menus; }
+  std::vector<std::pair<char, Vec2>> events;
+  int backs = 0;
+  int menus = 0;
+};
+
+ViewMapping showAll(float width, float height) {
+  ViewMapping view;
+  view.frameSize = Size(width, height);
+  view.designSize = Size(640, 960);
+  view.scale = std::min(width / 640, height / 960);
+  view.letterboxOrigin = Vec2((width - 640 * view.scale) / 2, (height - 960 * view.scale) / 2);
+  return view;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  return event;
+}
+
+SDL_Event key(SDL_Keycode code) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = code;
+  return event;
+}
+
+class InputMapperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness.boot();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_StopTextInput();
+    TouchDispatcher::getInstance().addTargetedDelegate(&recorder, 0, true);
+    TouchDispatcher::getInstance().addKeyDelegate(&recorder);
+  }
+  void TearDown() override {
+    TouchDispatcher::getInstance().removeDelegate(&recorder);
+    TouchDispatcher::getInstance().removeKeyDelegate(&recorder);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  testing_support::EngineHarness harness;
+  Recorder recorder;
+  host::InputMapper input;
+};
+
+TEST_F(InputMapperTest, LeftButtonDragIsOneFingerAtDesignCoordinates) {
+  struct Case {
+    ViewMapping view;
+    SDL_Point down, move, up;
+  };
+  // A half-size window, and a square one letter-boxed left and right (scale 5/6, 133 px bars).
+  const Case cases[] = {
+      {showAll(320, 480), {160, 240}, {200, 240}, {200, 0}},
+      {showAll(800, 800), {400, 400}, {400 + 50, 400}, {400 + 50, 0}},
+  };
+  for (const Case& c : cases) {
+    recorder.events.clear();
+    float scale = c.view.scale;
+    EXPECT_TRUE(input.handle(mouse(SDL_MOUSEBUTTONDOWN, c.down.x, c.down.y), c.view));
+    EXPECT_TRUE(input.handle(mouse(SDL_MOUSEMOTION, c.move.x, c.move.y), c.view));
+    EXPECT_TRUE(input.handle(mouse(SDL_MOUSEBUTTONUP, c.up.x, c.up.y), c.view));
+    EXPECT_FALSE(input.handle(mouse(SDL_MOUSEMOTION, 10, 10), c.view)) << "no finger is down";
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[0].first, 'b');
+    EXPECT_NEAR(recorder.events[0].second.x, 320, 0.5);
+    EXPECT_NEAR(recorder.events[0].second.y, 480, 0.5);
+    EXPECT_EQ(recorder.events[1].first, 'm');
+    EXPECT_NEAR(recorder.events[1].second.x, 320 + (c.move.x - c.down.x) / scale, 0.5);
+    EXPECT_EQ(recorder.events[2].first, 'e');
+    EXPECT_NEAR(recorder.events[2].second.y, 960, 0.5)
+        << "the window's top row is the design's top";
+  }
+}
+
+TEST_F(InputMapperTest, OtherButtonsAreNoFingerAndLosingTheWindowCancelsTheTouch) {
+  ViewMapping view = showAll(640, 960);
+  EXPECT_FALSE(input.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), view));
+  EXPECT_TRUE(recorder.events.empty());
+  input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 100), view);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_TRUE(input.handle(lost, view));
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_EQ(recorder.events[1].first, 'c');
+  EXPECT_FALSE(input.fingerDown());
+}
+
+TEST_F(InputMapperTest, EscapeIsBackAndF1OrMIsMenuUnlessTyping) {
+  ViewMapping view = showAll(640, 960);
+  std::string typed;
+  input.setTextSink([&](const std::string& text) { typed += text; });
+  input.handle(key(SDLK_ESCAPE), view);
+  input.handle(key(SDLK_F1), view);
+  input.handle(key(SDLK_m), view);
+  EXPECT_EQ(recorder.backs, 1);
+  EXPECT_EQ(recorder.menus, 2);
+
+  SDL_StartTextInput();
+  input.handle(key(SDLK_m), view);  // an 'm' being typed, not the menu
+  EXPECT_EQ(recorder.menus, 2);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "草m", sizeof text.text.text);
+  EXPECT_TRUE(input.handle(text, view));
+  input.handle(key(SDLK_RETURN), view);
+  EXPECT_EQ(typed, "草m\n");
+  SDL_StopTextInput();
+}
+
+}  // namespace
