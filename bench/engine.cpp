@@ -63,6 +63,25 @@ void FrameOf2000SpritesWithRepeatingActions(benchmark::State& state) {
 }
 BENCHMARK(FrameOf2000SpritesWithRepeatingActions)->Unit(benchmark::kMicrosecond);
 
+// The same scene without actions: what the walk into the draw list costs on its own.
+void FrameOf2000StillSprites(benchmark::State& state) {
+  Director& director = Director::getInstance();
+  director.reset();
+  Scene* scene = Scene::create();
+  director.runWithScene(scene);
+  for (int i = 0; i < 2000; ++i) {
+    Sprite* sprite = Sprite::create("bench_missing.png");
+    sprite->setPosition(static_cast<float>(i % 40) * 16, static_cast<float>(i / 40) * 19);
+    sprite->setZOrder(i % 7);
+    scene->addChild(sprite);
+  }
+  for (int i = 0; i < 10; ++i) director.mainLoop(1.0f / 60);
+  for (auto _ : state) director.mainLoop(1.0f / 60);
+  state.counters["draw_commands"] = static_cast<double>(director.lastDrawList().size());
+  director.reset();
+}
+BENCHMARK(FrameOf2000StillSprites)->Unit(benchmark::kMicrosecond);
+
 struct Handler : TargetedTouchDelegate {
   bool claims = false;
   long seen = 0;

@@ -1,5 +1,6 @@
-// ActionManager: running actions per node, stepped once a frame. Removal while stepping only
-// nulls slots and marks elements; compaction happens once the step is over.
+// ActionManager: running actions per node, stepped once a frame. Removal only nulls slots and
+// marks elements; the vectors are compacted once per frame, so freeing a scene of thousands of
+// busy nodes stays linear.
 #include "engine/core/ActionManager.h"
 
 #include <algorithm>
@@ -55,7 +56,6 @@ void ActionManager::removeAction(Action* action) {
       break;
     }
   }
-  if (!updating_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -67,7 +67,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
       break;
     }
   }
-  if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -78,7 +77,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   element->removed = true;
   needsCompact_ = true;
   for (std::size_t i = 0; i < element->actions.size(); ++i) release(*element, i);
-  if (!updating_) compact();
 }
 
 void ActionManager::removeAllActions() {
@@ -87,6 +85,7 @@ void ActionManager::removeAllActions() {
     if (!element->removed) targets.push_back(element->target);
   }
   for (Node* target : targets) removeAllActionsFromTarget(target);
+  if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -121,6 +120,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
+  if (needsCompact_ && !updating_) compact();
   ++updating_;
   // Targets and actions added during the step are left for the next frame.
   for (std::size_t i = 0, count = elements_.size(); i < count; ++i) {

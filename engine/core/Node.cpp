@@ -212,13 +212,14 @@ AffineTransform Node::getNodeToParentTransform() const {
   Vec2 anchor = getAnchorPointInPoints();
   Vec2 position = position_;
   if (ignoreAnchor_) position += anchor;
-  float cosine = 1;
-  float sine = 0;
-  if (rotation_ != 0) {
+  if (rotation_ != trigRotation_) {
     float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    cosine = std::cos(radians);
-    sine = std::sin(radians);
+    cosine_ = std::cos(radians);
+    sine_ = std::sin(radians);
+    trigRotation_ = rotation_;
   }
+  float cosine = cosine_;
+  float sine = sine_;
   // Scale about the anchor, turn clockwise about it, then put the anchor at `position`.
   AffineTransform t;
   t.a = scaleX_ * cosine;

@@ -197,6 +197,10 @@ class Node : public Ref {
   bool visible_ = true;
   mutable bool transformDirty_ = true;
   mutable AffineTransform transform_;
+  // sin/cos of the last rotation seen: moves and scales of a turned node need no trigonometry.
+  mutable float trigRotation_ = 0;
+  mutable float sine_ = 0;
+  mutable float cosine_ = 1;
 
   uint8_t opacity_ = 255;
   Color3B color_ = colors::white;

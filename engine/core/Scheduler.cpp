@@ -100,6 +100,7 @@ void Scheduler::fire(Timer& timer, float dt) {
   if (timer.repeat != kRepeatForever && timer.calls > timer.repeat) {
     timer.removed = true;
     needsPurge_ = true;
+    dropEntry(timer.target);
   }
   KeepAlive hold(timer.keepAlive);
   timer.callback(dt);
@@ -124,9 +125,15 @@ void Scheduler::purge() {
   }
 }
 
+void Scheduler::dropEntry(const void* target) {
+  auto found = entryCounts_.find(target);
+  if (found != entryCounts_.end() && --found->second == 0) entryCounts_.erase(found);
+}
+
 void Scheduler::scheduleUpdate(const void* target, int priority, Callback callback,
                                Ref* keepAlive) {
   unscheduleUpdate(target);
+  addEntry(target);
   auto entry = std::make_unique<UpdateEntry>(
       UpdateEntry{target, priority, nextOrder_++, std::move(callback), keepAlive});
   if (ticking_) {
@@ -137,11 +144,13 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback callba
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
+  if (!hasEntries(target)) return;
   for (auto* list : {&updates_, &pendingUpdates_}) {
     for (auto& entry : *list) {
       if (entry->target == target && !entry->removed) {
         entry->removed = true;
         needsPurge_ = true;
+        dropEntry(target);
       }
     }
   }
@@ -149,6 +158,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
 }
 
 bool Scheduler::hasUpdate(const void* target) const {
+  if (!hasEntries(target)) return false;
   for (const auto* list : {&updates_, &pendingUpdates_}) {
     for (const auto& entry : *list) {
       if (entry->target == target && !entry->removed) return true;
@@ -158,6 +168,7 @@ bool Scheduler::hasUpdate(const void* target) const {
 }
 
 Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) const {
+  if (!hasEntries(target)) return nullptr;
   for (const auto& timer : timers_) {
     if (!timer->removed && timer->target == target && timer->key == key) return timer.get();
   }
@@ -171,7 +182,9 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
     // Never replace a callback that may be running right now: retire the old entry instead.
     existing->removed = true;
     needsPurge_ = true;
+    dropEntry(target);
   }
+  addEntry(target);
   auto timer = std::make_unique<Timer>();
   timer->target = target;
   timer->key = key;
@@ -194,6 +207,7 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
   if (Timer* timer = findTimer(target, key)) {
     timer->removed = true;
     needsPurge_ = true;
+    dropEntry(target);
     if (!ticking_) purge();
   }
 }
@@ -203,14 +217,17 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+  pausedTargets_.erase(target);
+  if (!hasEntries(target)) return;
   for (auto& timer : timers_) {
     if (timer->target == target && !timer->removed) {
       timer->removed = true;
       needsPurge_ = true;
+      dropEntry(target);
     }
   }
-  pausedTargets_.erase(target);
-  unscheduleUpdate(target);  // purges when not ticking
+  unscheduleUpdate(target);
+  if (!ticking_ && needsPurge_) purge();
 }
 
 void Scheduler::unscheduleAll() {
@@ -224,6 +241,7 @@ void Scheduler::unscheduleAll() {
     for (auto& entry : *list) entry->removed = true;
   }
   pausedTargets_.clear();
+  entryCounts_.clear();
   needsPurge_ = true;
   if (!ticking_) purge();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -104,6 +105,9 @@ class Scheduler {
   void insertUpdate(std::unique_ptr<UpdateEntry> entry);
   void purge();
   Timer* findTimer(const void* target, const std::string& key) const;
+  bool hasEntries(const void* target) const { return entryCounts_.count(target) != 0; }
+  void addEntry(const void* target) { ++entryCounts_[target]; }
+  void dropEntry(const void* target);
 
   float timeScale_ = 1;
   int ticking_ = 0;
@@ -115,6 +119,9 @@ class Scheduler {
   std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::unordered_set<const void*> pausedTargets_;
+  // Live (unremoved) updates and timers per target: most nodes have none, and their clean-up
+  // must not scan every timer of the scene.
+  std::unordered_map<const void*, unsigned> entryCounts_;
 
   std::mutex handOverMutex_;
   std::vector<std::function<void()>> handedOver_;  // guarded by handOverMutex_

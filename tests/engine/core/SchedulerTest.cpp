@@ -2,6 +2,7 @@
 // stall, update priorities, and timers changed from inside a tick.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,17 @@ TEST_F(SchedulerTest, OneShotFiresOnceAfterItsDelay) {
   node->scheduleOnce([&](float) { calls.push_back(step); }, "once", 0.35f);
   EXPECT_EQ(callsOver(20, calls), (std::vector<int>{4}));
   EXPECT_FALSE(node->isScheduled("once"));
+}
+
+TEST_F(SchedulerTest, AOneShotMayScheduleItsOwnKeyAgainFromItsCallback) {
+  std::vector<int> calls;
+  std::function<void(float)> again = [&](float) {
+    calls.push_back(step);
+    if (calls.size() < 3) node->scheduleOnce(again, "chain", 0.2f);
+  };
+  node->scheduleOnce(again, "chain", 0.2f);
+  EXPECT_EQ(callsOver(10, calls), (std::vector<int>{2, 4, 6}));
+  EXPECT_FALSE(node->isScheduled("chain"));
 }
 
 TEST_F(SchedulerTest, PausedTargetStandsStillAndResumesWhereItStopped) {
