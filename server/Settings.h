@@ -64,7 +64,7 @@ struct Settings {
   int feedbackMaxLength = 512;
   int uploadMaxBytes = 1 << 20;
   int bodyMaxBytes = 8192;
-  int threads = 16;
+  int threads = 64;  // keep-alive connections each hold a pool thread while open
   std::string clientVersion = "v1.06.001";
   std::string minimumClientVersion = "v1.00.000";
   std::string downloadUrl = "https://127.0.0.1/download";
