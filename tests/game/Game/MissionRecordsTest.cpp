@@ -175,3 +175,17 @@ TEST_F(MissionRecords, ManagerHoldsFreshRecords) {
   EXPECT_EQ(manager->getDataGameParamer()->getRowUnit(), 14);
   EXPECT_EQ(manager->getDataGameStartInfo()->startMode, eSM_SingleMission);
 }
+
+TEST(MissionStarsShipped, EveryMissionHasThreeRisingThresholds) {
+  engine::FileUtils::getInstance().setSearchPaths(
+      {testing_support::sourceDir() + "Resources/Config"});
+  DataMissionLockInfo info;
+  for (int mission = 0; mission < DataMissionLockInfo::kMissionCount; ++mission) {
+    const int third = info.getThirdStarJuge(mission);
+    ASSERT_GT(third, 300) << mission;  // a real threshold, not the default
+    EXPECT_EQ(info.getStarJuge(mission, third), 3) << mission;
+    EXPECT_EQ(info.getStarJuge(mission, third - 1), 2) << mission;
+    EXPECT_EQ(info.getStarJuge(mission, 0), 0) << mission;
+  }
+  engine::AutoreleasePool::current().drain();
+}
