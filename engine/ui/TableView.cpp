@@ -23,7 +23,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize) {
 bool TableView::initWithDataSource(TableViewDataSource* dataSource, Size viewSize) {
   if (!initWithViewSize(viewSize, nullptr)) return false;
   dataSource_ = dataSource;
-  setDirection(Direction::Vertical);
+  ScrollView::setDirection(Direction::Vertical);
   reloadData();
   return true;
 }
@@ -38,6 +38,14 @@ void TableView::setVerticalFillOrder(FillOrder order) {
   fillOrder_ = order;
   laidOut_ = false;
   reloadData();
+}
+
+void TableView::setDirection(Direction direction) {
+  if (direction == getDirection()) return;
+  ScrollView::setDirection(direction);
+  laidOut_ = false;
+  // During creation the data source may not be set yet.
+  if (dataSource_) reloadData();
 }
 
 void TableView::recycle(std::size_t usedIndex) {
@@ -117,6 +125,9 @@ void TableView::placeCell(TableViewCell* cell, unsigned idx) {
   cell->setIdx(idx);
   cell->setAnchorPoint({0, 0});
   cell->setPosition(cellOrigin(idx));
+  float extent = offsets_[idx + 1] - offsets_[idx];
+  Size view = getViewSize();
+  cell->setContentSize(isVertical() ? Size{view.width, extent} : Size{extent, view.height});
 }
 
 void TableView::updateVisibleCells() {

@@ -63,6 +63,8 @@ class TableView : public ScrollView {
   void setDelegate(TableViewDelegate* delegate);
   TableViewDelegate* getTableDelegate() const { return tableDelegate_; }
   void setVerticalFillOrder(FillOrder order);
+  // Changing the direction lays the cells out again along the new axis.
+  void setDirection(Direction direction);
   FillOrder getVerticalFillOrder() const { return fillOrder_; }
 
   // Asks the data source again for the count, the sizes and the visible cells.

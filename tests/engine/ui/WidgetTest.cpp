@@ -153,12 +153,13 @@ TEST_F(WidgetTest, HorizontalTableLaysCellsLeftToRight) {
   cells.size = {125, 160};
   TableView* table = TableView::create(&cells, {485, 160});
   table->setDirection(ScrollView::Direction::Horizontal);
-  table->reloadData();
   table->setDelegate(&cells);
   table->setPosition(80, 628);
   scene()->addChild(table);
   frame();
   EXPECT_EQ(shownIndices(table), (std::vector<unsigned>{0, 1, 2, 3}));
+  EXPECT_EQ(table->cellAtIndex(1)->getContentSize(), Size(125, 160));
+  EXPECT_EQ(table->cellAtIndex(1)->convertToWorldSpace({0, 0}), Vec2(80 + 125, 628));
   harness.tap({80 + 125 * 2 + 10, 700});
   EXPECT_EQ(cells.touched, (std::vector<unsigned>{2}));
 }
