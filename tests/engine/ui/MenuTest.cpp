@@ -133,6 +133,17 @@ TEST_F(MenuTest, TouchPriorityOrdersMenuAgainstOtherHandlers) {
   EXPECT_EQ(other.began, 1);
 }
 
+TEST_F(MenuTest, SecondFingerIsLeftToOthersWhileOneIsTracked) {
+  TouchDispatcher::getInstance().addTargetedDelegate(&other, 0, true);
+  harness.touchDown(0, {200, 300});
+  harness.touchDown(1, {205, 305});
+  EXPECT_EQ(other.began, 1);
+  harness.touchUp(1, {205, 305});
+  EXPECT_EQ(clicks, 0);
+  harness.touchUp(0, {200, 300});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(MenuTest, CallbackThatRemovesTheMenuIsSafe) {
   item->setCallback([this](Ref*) {
     ++clicks;

@@ -88,6 +88,23 @@ TEST_F(WidgetTest, TapReportsTheTouchedCellAndDragDoesNot) {
   EXPECT_EQ(cells.touched.size(), 3u);
 }
 
+TEST_F(WidgetTest, DelegateMayReloadTheTableFromATouchedCell) {
+  struct Reloading : Cells {
+    void tableCellTouched(TableView* table, TableViewCell* cell) override {
+      Cells::tableCellTouched(table, cell);
+      count = 1;
+      table->reloadData();
+    }
+  } reloading;
+  TableView* table = TableView::create(&reloading, {300, 250});
+  table->setDelegate(&reloading);
+  scene()->addChild(table);
+  frame();
+  harness.tap({50, 120});
+  EXPECT_EQ(reloading.touched, (std::vector<unsigned>{1}));
+  EXPECT_EQ(shownIndices(table), (std::vector<unsigned>{0}));
+}
+
 TEST_F(WidgetTest, ScrollingFarReusesAHandfulOfCells) {
   TableView* table = makeTable();
   for (unsigned idx = 0; idx < 20; ++idx) table->scrollToIndex(idx);
