@@ -27,6 +27,35 @@ PICTURES = {
     "digit_05.png": lambda: p.char_atlas("0123456789:", 47, 58, colour=(255, 250, 200)),
     "digit_06.png": lambda: p.char_atlas("0123456789:", 47, 58, colour=(120, 230, 90)),
     "style01_obstacle_04_crack.png": lambda: p.crack(),
+    # Overlays and shared widgets.
+    "loading.png": lambda: p.spinner(),
+    "sys_tips_bg.png": lambda: p.panel(500, 300),
+    "public_Error_Tips.png": lambda: p.panel(520, 360),
+    "pc_pay_bg.png": lambda: p.panel(560, 700),
+    "reg_scale_bg.png": lambda: p.panel(120, 120, colour=(40, 40, 40), edge=(250, 220, 150), radius=20),
+    "rank_list_Tips_tipsCell.png": lambda: p.panel(560, 90, colour=(255, 245, 220), radius=16),
+    "itemBgV.png": lambda: p.panel(600, 110, colour=(255, 240, 210), radius=18),
+    "public_Error_Btn.png": lambda: p.button(180, 70, "OK"),
+    "public_Error_Btn1.png": lambda: p.button(180, 70, "OK"),
+    "public_Error_Btn2.png": lambda: p.button(180, 70, "OK", pressed=True),
+    "public_Error_Btn3.png": lambda: p.button(180, 70, "X", colour=(150, 150, 150)),
+    "public_Error_Btn4.png": lambda: p.button(180, 70, "X", colour=(150, 150, 150), pressed=True),
+    "reward_main_btn2.png": lambda: p.button(180, 70, "OK", pressed=True),
+    "praise_now_normal.png": lambda: p.button(200, 70, "\u2665", colour=(240, 90, 110)),
+    "praise_now_active.png": lambda: p.button(200, 70, "\u2665", colour=(240, 90, 110), pressed=True),
+    "praise_later_normal.png": lambda: p.button(200, 70, "...", colour=(150, 150, 150)),
+    "praise_later_active.png": lambda: p.button(200, 70, "...", colour=(150, 150, 150), pressed=True),
+    "gold_crown.png": lambda: p.crown((250, 200, 40)),
+    "silver_crown.png": lambda: p.crown((200, 200, 215)),
+    "bronze_crown.png": lambda: p.crown((200, 130, 70)),
+    "luck_medal.png": lambda: p.medal((120, 200, 90), "+"),
+    "top_list_gold.png": lambda: p.medal((250, 200, 40), "1"),
+    "top_list_sliver.png": lambda: p.medal((200, 200, 215), "2"),
+    "top_list_iron.png": lambda: p.medal((200, 130, 70), "3"),
+    "sliderTrack2.png": lambda: p.bar(400, 20, (90, 70, 50)),
+    "sliderProgress2.png": lambda: p.bar(400, 20, (250, 190, 40)),
+    "sliderThumb.png": lambda: p.knob(),
+    "tili_countdown.png": lambda: p.bar(120, 40, (60, 60, 80), radius=12),
 }
 
 # Pictures in PicturesLang/<language>/: name -> painter(language).
@@ -102,4 +131,6 @@ SHEETS = {
     "effect_01": lambda: frames("style01_obstacle_02_03_00%02d.png", 1, 12,
                                 lambda i, c: p.burst(i, c, colour=(60, 140, 230), w=90, h=90)),
     "flower": lambda: frames("flower_%d.png", 1, 29, lambda i, c: p.flower(i % 10, 10)),
+    # Head pictures by picture id.
+    "headImg": lambda: frames("%d.png", 1000, 1011, lambda i, c: p.head(i)),
 }

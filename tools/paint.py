@@ -352,3 +352,70 @@ def char_atlas(chars, cell_w, cell_h, colour=(255, 255, 255), edge=(60, 30, 10))
         centred_text(d, (i * cell_w, 0, (i + 1) * cell_w, cell_h), ch, size, colour + (255,),
                      stroke=max(1, cell_h // 14), stroke_fill=edge)
     return img
+
+
+def crown(colour, w=80, h=60):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    edge = tuple(max(0, c - 80) for c in colour) + (255,)
+    d.polygon([(6, h - 8), (6, 14), (24, 32), (w / 2, 6), (w - 24, 32), (w - 6, 14), (w - 6, h - 8)],
+              fill=colour + (255,), outline=edge)
+    for x in (6, w / 2, w - 6):
+        d.ellipse([x - 5, 6 if x == w / 2 else 10, x + 5, (16 if x == w / 2 else 20)], fill=(230, 40, 60, 255))
+    return img
+
+
+def medal(colour, text="", w=70, h=70):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    d.polygon([(w / 2 - 16, 0), (w / 2 - 4, h / 2), (w / 2 + 4, h / 2), (w / 2 + 16, 0)],
+              fill=(200, 40, 50, 255))
+    edge = tuple(max(0, c - 80) for c in colour) + (255,)
+    d.ellipse([8, h / 2 - 22, w - 8, h - 2], fill=colour + (255,), outline=edge, width=3)
+    if text:
+        centred_text(d, (8, h / 2 - 22, w - 8, h - 2), text, 20, (255, 255, 255, 255), stroke=1,
+                     stroke_fill=edge[:3])
+    return img
+
+
+def spinner(w=100, h=100):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    for k in range(12):
+        a = k * math.tau / 12
+        alpha = 60 + k * 16
+        x, y = w / 2 + math.cos(a) * 36, h / 2 + math.sin(a) * 36
+        d.ellipse([x - 7, y - 7, x + 7, y + 7], fill=(255, 255, 255, min(255, alpha)))
+    return img
+
+
+def bar(w, h, colour, edge=None, radius=None):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    edge = edge or tuple(max(0, c - 80) for c in colour)
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=radius if radius is not None else h // 2,
+                        fill=colour + (255,), outline=edge + (255,), width=2)
+    return img
+
+
+def knob(w=44, h=44, colour=(250, 250, 250)):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    d.ellipse([2, 2, w - 3, h - 3], fill=colour + (255,), outline=(120, 120, 120, 255), width=3)
+    return img
+
+
+def head(index, w=120, h=120):
+    """An avatar: a round face of its own colour and expression."""
+    palette = [(250, 200, 150), (230, 170, 120), (200, 140, 100), (250, 220, 180),
+               (180, 120, 90), (240, 190, 160)]
+    hair = [(60, 40, 20), (20, 20, 20), (150, 80, 30), (230, 200, 90), (90, 50, 120), (200, 60, 40)]
+    img = Image.new("RGBA", (w, h), (120 + (index * 37) % 120, 170, 220 - (index * 23) % 100, 255))
+    d = ImageDraw.Draw(img)
+    d.ellipse([18, 22, w - 18, h - 8], fill=palette[index % 6] + (255,))
+    d.pieslice([14, 12, w - 14, h - 30], 180, 360, fill=hair[index % 6] + (255,))
+    d.ellipse([w / 2 - 22, h / 2 + 2, w / 2 - 12, h / 2 + 12], fill=(30, 30, 30, 255))
+    d.ellipse([w / 2 + 12, h / 2 + 2, w / 2 + 22, h / 2 + 12], fill=(30, 30, 30, 255))
+    d.arc([w / 2 - 16, h / 2 + 10, w / 2 + 16, h / 2 + 34], 20, 160, fill=(160, 40, 40, 255), width=3)
+    d.rectangle([0, 0, w - 1, h - 1], outline=(255, 255, 255, 255), width=3)
+    return img
