@@ -39,9 +39,14 @@ Rect ProgressTimer::visibleFraction() const {
   // On a growing axis the shown share is alpha; on a fixed axis it is the whole.
   float spanX = (1 - barChangeRate_.x) + alpha * barChangeRate_.x;
   float spanY = (1 - barChangeRate_.y) + alpha * barChangeRate_.y;
+  Vec2 from = midpoint_;
+  if (reverse_) {
+    if (barChangeRate_.x > 0) from.x = 1 - from.x;
+    if (barChangeRate_.y > 0) from.y = 1 - from.y;
+  }
   // Centred on the midpoint, pushed back inside the picture at the edges.
-  float x0 = std::clamp(midpoint_.x - spanX / 2, 0.0f, 1 - spanX);
-  float y0 = std::clamp(midpoint_.y - spanY / 2, 0.0f, 1 - spanY);
+  float x0 = std::clamp(from.x - spanX / 2, 0.0f, 1 - spanX);
+  float y0 = std::clamp(from.y - spanY / 2, 0.0f, 1 - spanY);
   return {x0, y0, spanX, spanY};
 }
 

@@ -30,6 +30,10 @@ class ProgressTimer : public Node {
   // 1 on an axis lets the bar grow along it; 0 keeps that axis whole.
   void setBarChangeRate(Vec2 rate);
   Vec2 getBarChangeRate() const { return barChangeRate_; }
+  // A reversed bar grows from the mirrored midpoint (the other end); radial sweeps stay
+  // clockwise.
+  void setReverseDirection(bool reverse) { reverse_ = reverse; }
+  bool isReverseDirection() const { return reverse_; }
   void setSprite(Sprite* sprite);
   Sprite* getSprite() const { return sprite_.get(); }
 
@@ -44,6 +48,7 @@ class ProgressTimer : public Node {
   float percent_ = 0;
   Vec2 midpoint_{0.5f, 0.5f};
   Vec2 barChangeRate_{1, 1};
+  bool reverse_ = false;
 };
 
 // Moves a ProgressTimer's percentage from its value at start to `percent`.

@@ -49,6 +49,18 @@ TEST_F(EffectsTest, BarShowsTheShareOfThePictureFromItsMidpoint) {
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0]->sourceRect, Rect(75, 0, 25, 20));
   EXPECT_EQ(quads[0]->transform.apply(Vec2{0, 0}), Vec2(75, 0));
+  bar->setReverseDirection(true);  // back to the left edge
+  EXPECT_EQ(bar->visibleFraction(), Rect(0, 0, 0.25f, 1));
+  bar->setReverseDirection(false);
+
+  // Growing from the centre on both axes (a crack opening).
+  bar->setMidpoint({0.5f, 0.5f});
+  bar->setBarChangeRate({1, 1});
+  bar->setPercentage(50);
+  EXPECT_EQ(bar->visibleFraction(), Rect(0.25f, 0.25f, 0.5f, 0.5f));
+  bar->setMidpoint({1, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(25);
 
   bar->setPercentage(0);
   frame();
