@@ -2,6 +2,7 @@
 #include "host/Host.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,6 +173,11 @@ int runHost(const HostOptions& options) {
     engine::log("game: %d screenshots in %s", shots, options.screenshotDir.c_str());
   }
   SDL_Quit();
+  struct rusage usage {};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) {
+    engine::log("game: stopped after %.1f s of game time, peak memory %.1f MB", gameTime,
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
   return exitCode;
 }
 

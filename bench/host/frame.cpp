@@ -1,0 +1,120 @@
+// Host benchmarks: one frame of 2,000 moving sprites at 640 x 960 through the engine (actions,
+// scene walk, draw list) and the SDL2 software renderer, against a bare SDL2 loop drawing the same
+// 2,000 pictures at the same places with the same renderer. The ratio of the two is the engine's
+// overhead over plain SDL; it is reported as the "overhead" counter of the engine benchmark.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/Sprite.h"
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr float kFrame = 1.0f / 60;
+
+std::string picturePath() {
+  static std::string path;
+  if (!path.empty()) return path;
+  path = (std::filesystem::temp_directory_path() / "bench_host_sprite.png").string();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(surface, nullptr, 0xff40a040u);
+  SDL_Rect inner{8, 8, 16, 16};
+  SDL_FillRect(surface, &inner, 0x80ffff00u);
+  IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  return path;
+}
+
+void setUpEngine(engine::SdlRenderer*& renderer) {
+  auto offscreen = engine::SdlRenderer::createOffscreen(640, 960);
+  renderer = offscreen.get();
+  engine::Renderer::install(std::move(offscreen));
+  engine::Director& director = engine::Director::getInstance();
+  director.reset();
+  director.setFrameSize({640, 960});
+  director.setDesignResolutionSize({640, 960});
+  engine::Scene* scene = engine::Scene::create();
+  std::srand(7);
+  for (int i = 0; i < kSprites; ++i) {
+    engine::Sprite* sprite = engine::Sprite::create(picturePath());
+    sprite->setPosition(static_cast<float>(std::rand() % 640),
+                        static_cast<float>(std::rand() % 960));
+    auto* there = engine::MoveBy::create(1 + (i % 7) * 0.25f, {40.0f - (i % 80), 30.0f - (i % 60)});
+    auto* back = static_cast<engine::MoveBy*>(there->reverse());
+    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(there, back)));
+    scene->addChild(sprite);
+  }
+  director.runWithScene(scene);
+  director.mainLoop(kFrame);
+}
+
+// Draws the same pictures at `places` with plain SDL calls, `frames` times; seconds per frame.
+double bareFrames(const std::vector<SDL_FRect>& places, int frames) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SDL_Surface* picture = IMG_Load(picturePath().c_str());
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+  SDL_FreeSurface(picture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < frames; ++frame) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const SDL_FRect& place : places) SDL_RenderCopyF(renderer, texture, nullptr, &place);
+    SDL_RenderPresent(renderer);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  return seconds / frames;
+}
+
+void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
+  engine::SdlRenderer* renderer = nullptr;
+  setUpEngine(renderer);
+  engine::Director& director = engine::Director::getInstance();
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) director.mainLoop(kFrame);
+  double engineFrame =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+
+  // The bare loop draws where the engine's last frame drew.
+  std::vector<SDL_FRect> places;
+  for (const engine::DrawCommand& command : director.lastDrawList().commands()) {
+    if (command.kind != engine::DrawKind::Quad) continue;
+    engine::Vec2 origin = command.transform.apply({0, 0});
+    places.push_back(
+        {origin.x, 960 - origin.y - command.size.height, command.size.width, command.size.height});
+  }
+  director.end();
+  director.mainLoop(kFrame);
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
+  double bareFrame =
+      bareFrames(places, static_cast<int>(std::min<int64_t>(state.iterations(), 300)));
+
+  state.counters["engine_ms"] = engineFrame * 1e3;
+  state.counters["bare_sdl_ms"] = bareFrame * 1e3;
+  state.counters["overhead_ratio"] = engineFrame / bareFrame;
+  state.counters["pictures"] = static_cast<double>(places.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Frame2000MovingSpritesEngineVersusBareSdl)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
