@@ -93,7 +93,8 @@ nlohmann::json registerAccount(Call& call) {
 nlohmann::json deviceAccount(Call& call) {
   call.optionalText("dev_id", 64);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const std::string acct = "g" + std::to_string(10000000 + randomBelow(90000000));
+    std::string acct = std::to_string(10000000 + randomBelow(90000000));
+    acct.insert(0, 1, 'g');
     if (findAccount(call, acct) == 0) return {{"status", status::ok}, {"acct", acct}};
   }
   throw Refusal{status::notAllowed};

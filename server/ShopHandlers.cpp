@@ -141,7 +141,8 @@ nlohmann::json billingSkus(Call& call) {
 }
 
 nlohmann::json createOrder(Call& call, const CoinPackage* package, const char* channel) {
-  const std::string number = "T" + randomHex(10);
+  std::string number = randomHex(10);
+  number.insert(0, 1, 'T');
   const int64_t coins = package ? package->coins + bonusOf(*package) : 0;
   call.db
       .prepare(

@@ -31,6 +31,7 @@ std::unique_ptr<httplib::SSLClient> ServerFixture::client(const std::string& hos
   auto c = std::make_unique<httplib::SSLClient>(host, server_->port());
   c->set_ca_cert_path(server_->authorityPath().c_str());
   c->enable_server_certificate_verification(true);
+  c->set_tcp_nodelay(true);
   c->set_connection_timeout(5);
   c->set_read_timeout(20);
   return c;

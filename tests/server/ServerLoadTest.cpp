@@ -112,6 +112,7 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
     c->set_ca_cert_path((data + "/ca.pem").c_str());
     c->enable_server_certificate_verification(true);
     c->set_keep_alive(true);
+    c->set_tcp_nodelay(true);
     return c;
   };
   // Wait for the program to listen.
