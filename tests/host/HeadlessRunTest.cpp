@@ -1,0 +1,70 @@
+// The whole game run by the host as `game --headless` would run it (fixed steps, no window): it
+// starts, runs a minute of game time and stops cleanly without a picture, sheet, frame or font
+// missing; and the window back end works on SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "host/Host.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+bool mentionsMissingContent(const std::string& line) {
+  std::string lower;
+  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("missing") != std::string::npos ||
+         lower.find("cannot find") != std::string::npos;
+}
+
+TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
+  testing_support::TempDir writable;
+  std::string error;
+  auto options = host::parseOptions(
+      {"--headless", "--fast", "--seconds", "60", "--autoplay", "--writable", writable.path()},
+      error);
+  ASSERT_TRUE(options) << error;
+  std::string missing;
+  bool ranTheMinute = false;
+  engine::setLogSink([&](const std::string& line) {
+    if (line.find("stopped after 60.0 s") != std::string::npos) ranTheMinute = true;
+    if (mentionsMissingContent(line)) missing += line + "\n";
+  });
+  EXPECT_EQ(host::runHost(*options), 0);
+  engine::setLogSink({});
+  EXPECT_TRUE(ranTheMinute);
+  EXPECT_TRUE(missing.empty()) << missing;
+}
+
+TEST(HeadlessRunTest, ScreenshotRunSavesWhatThePlayerSees) {
+  testing_support::TempDir folder;
+  std::string error;
+  auto options =
+      host::parseOptions({"--screenshot", folder.file("shot.png"), "--after", "0.5", "--fast",
+                          "--host-scene", "--size", "320x480", "--writable", folder.path()},
+                         error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(host::runHost(*options), 0);
+  auto renderer = engine::SdlRenderer::createOffscreen(8, 8);
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->textureSize(folder.file("shot.png")), engine::Size(320, 480));
+}
+
+TEST(HeadlessRunTest, WindowRendererDrawsAndFollowsResizesOnTheDummyDriver) {
+  auto window = engine::SdlRenderer::createWindow("test", 320, 480);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  EXPECT_NEAR(window->view().scale, 0.5f, 1e-4);
+  engine::DrawList list;
+  engine::DrawCommand& fill = list.add(engine::DrawKind::SolidRect);
+  fill.size = engine::Size(640, 960);
+  fill.color = engine::Color4B{255, 0, 0, 255};
+  window->drawFrame(list);
+  window->setOutputSize(960, 480);  // now wide: bars left and right
+  EXPECT_NEAR(window->view().scale, 0.5f, 1e-4);
+  EXPECT_NEAR(window->view().letterboxOrigin.x, 320, 1e-3);
+  window->drawFrame(list);
+}
+
+}  // namespace
