@@ -15,8 +15,10 @@ namespace {
 bool mentionsMissingContent(const std::string& line) {
   std::string lower;
   for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("missing") != std::string::npos ||
-         lower.find("cannot find") != std::string::npos;
+  for (const char* sign : {"missing", "cannot find", "unreadable", "no frame", "not found"}) {
+    if (lower.find(sign) != std::string::npos) return true;
+  }
+  return false;
 }
 
 TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
