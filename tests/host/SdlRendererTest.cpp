@@ -333,6 +333,16 @@ TEST_F(SdlRendererTest, DrawToImageUsesPixelsFromTheBottomLeftAndSetTargetImageS
   EXPECT_TRUE(near(designPixel(shown, 140, 125), kBlack));
 }
 
+TEST_F(SdlRendererTest, DrawToImageKeepsPlainColoursOfTranslucentPixels) {
+  DrawList inner;
+  DrawCommand& fill = inner.add(DrawKind::SolidRect);
+  fill.size = Size(4, 4);
+  fill.color = Color4B{255, 0, 0, 128};
+  Image image = renderer->drawToImage(inner, 4, 4);
+  EXPECT_TRUE(near(pixelAt(image, 1, 1), Color4B{255, 0, 0, 128}, 3))
+      << describe(pixelAt(image, 1, 1));
+}
+
 TEST_F(SdlRendererTest, OtherWindowShapesAreLetterBoxed) {
   struct Case {
     int width, height;

@@ -427,6 +427,16 @@ Image SdlRenderer::drawToImage(const DrawList& list, int width, int height) {
   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), width * 4);
   SDL_SetRenderTarget(renderer_, previous);
   SDL_DestroyTexture(target);
+  // Blending onto a transparent target leaves its colours multiplied by their coverage; an Image
+  // holds plain colours, so they are divided back out (else every redraw darkens the edges).
+  for (std::size_t at = 0; at < image.pixels.size(); at += 4) {
+    uint32_t alpha = image.pixels[at + 3];
+    if (alpha == 0 || alpha == 255) continue;
+    for (int channel = 0; channel < 3; ++channel) {
+      uint32_t value = (image.pixels[at + channel] * 255u + alpha / 2) / alpha;
+      image.pixels[at + channel] = static_cast<uint8_t>(std::min(255u, value));
+    }
+  }
   return image;
 }
 
@@ -813,8 +823,13 @@ void SdlRenderer::drawMask(const DrawCommand& command, const Context& context) {
       std::size_t at = static_cast<std::size_t>(y) * width + x;
       uint32_t maskAlpha = maskPixels_[at] >> 24;
       uint32_t factor = keepInside ? maskAlpha : 255 - maskAlpha;
-      uint32_t alpha = ((targetPixels_[at] >> 24) * factor + 127) / 255;
-      targetPixels_[at] = (targetPixels_[at] & 0x00ffffffu) | (alpha << 24);
+      // Targets hold coverage-multiplied colours, so all four channels shrink together.
+      uint32_t pixel = targetPixels_[at];
+      uint32_t scaled = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        scaled |= ((((pixel >> shift) & 0xffu) * factor + 127) / 255) << shift;
+      }
+      targetPixels_[at] = scaled;
     }
   }
   if (context.target) {
