@@ -16,10 +16,7 @@
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
-#if __has_include("ui/game/CCollectionsManager.h")
 #include "ui/game/CCollectionsManager.h"
-#define SHELL_HAS_COLLECTIONS 1
-#endif
 
 namespace {
 // Shared flags of the data centre.
@@ -39,9 +36,7 @@ CGameManager* CGameManager::getInst() {
 }
 
 void CGameManager::init() {
-#ifdef SHELL_HAS_COLLECTIONS
   CCollectionsManager::getInst();
-#endif
   // The name filter's word list ("word.txt") is loaded here once the filter exists.
 }
 
