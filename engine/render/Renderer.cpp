@@ -125,48 +125,46 @@ Size NullRenderer::measureText(const std::string& text, const std::string& font,
   const float lineHeight = fontSize * 1.2f;
   float widest = 0;
   float line = 0;
-  float sinceBreak = 0;  // width after the last space of the line: what moves on a wrap
+  float beforeSpace = 0;  // width of the line up to its last space: what stays on a wrap
+  float afterSpace = 0;   // width after the last space: the word that moves down on a wrap
   bool lineHasSpace = false;
   int lines = 1;
+  auto newLine = [&](float kept, float carried) {
+    widest = std::max(widest, kept);
+    line = afterSpace = carried;
+    lineHasSpace = false;
+    ++lines;
+  };
   for (std::size_t i = 0; i < text.size();) {
     char32_t code = nextCodePoint(text, i);
     if (code == '\n') {
-      widest = std::max(widest, line);
-      line = sinceBreak = 0;
-      lineHasSpace = false;
-      ++lines;
+      newLine(line, 0);
       continue;
     }
     float advance = fontSize * (code < 0x80 ? 0.6f : 1.0f);
     if (maxWidth > 0 && line + advance > maxWidth && line > 0) {
-      ++lines;
       if (code == ' ') {
-        widest = std::max(widest, line);
-        line = sinceBreak = 0;
-        lineHasSpace = false;
-        continue;  // a space at the wrap point is swallowed
+        newLine(line, 0);  // a space at the wrap point is swallowed
+        continue;
       }
+      // Break at the last space when there is one, else inside the word.
       if (lineHasSpace) {
-        // Break after the last space: the word under way moves to the new line.
-        widest = std::max(widest, line - sinceBreak);
-        line = sinceBreak;
+        newLine(beforeSpace, afterSpace);
       } else {
-        widest = std::max(widest, line);
-        line = 0;
+        newLine(line, 0);
       }
-      sinceBreak = line;
-      lineHasSpace = false;
+    }
+    if (code == ' ') {
+      beforeSpace = line;
+      afterSpace = 0;
+      lineHasSpace = true;
+    } else {
+      afterSpace += advance;
     }
     line += advance;
-    if (code == ' ') {
-      lineHasSpace = true;
-      sinceBreak = 0;
-    } else {
-      sinceBreak += advance;
-    }
   }
   widest = std::max(widest, line);
-  return {widest, lines * lineHeight};
+  return {widest, static_cast<float>(lines) * lineHeight};
 }
 
 bool NullRenderer::saveImage(const Image& image, const std::string& path) {

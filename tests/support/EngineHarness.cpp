@@ -96,6 +96,12 @@ void EngineHarness::touchCancel(int id, Vec2 point) {
   TouchDispatcher::getInstance().touchCancelled(id, point);
 }
 
+void EngineHarness::touchesMove(std::initializer_list<std::pair<int, Vec2>> fingers) {
+  std::vector<engine::TouchPoint> points;
+  for (const auto& [id, point] : fingers) points.push_back({id, point});
+  TouchDispatcher::getInstance().touchesMoved(points);
+}
+
 void EngineHarness::tap(Vec2 point, int id) {
   touchDown(id, point);
   step(frameSeconds_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -59,6 +60,8 @@ class EngineHarness {
   void touchMove(int id, engine::Vec2 point);
   void touchUp(int id, engine::Vec2 point);
   void touchCancel(int id, engine::Vec2 point);
+  // Several fingers moving in one event (a pinch): (id, point) pairs.
+  void touchesMove(std::initializer_list<std::pair<int, engine::Vec2>> fingers);
   // Down and up at the same place, with one frame between them.
   void tap(engine::Vec2 point, int id = 0);
   // Down at `from`, `moves` moves along the line, up at `to`; one frame between events.

@@ -241,7 +241,7 @@ TEST(NullRendererTest, MeasuresTextByFixedAdvancesWrappingAtTheBoxWidth) {
       {"ab\ncdef", 0, {24, 24}},                  // two lines, the longer one wins
       {"\xE4\xB8\xAD\xE6\x96\x87", 0, {20, 12}},  // two CJK characters, 1.0 x size each
       {"aaa bbb ccc", 45, {42, 24}},              // "aaa bbb" fits in 45; "ccc" moves down
-      {"aaa bbb ccc", 40, {24, 36}},              // each word on its own line
+      {"aaa bbb ccc", 40, {18, 36}},              // each word on its own line
       {"aaaaaaaaaa", 30, {30, 24}},               // no space: breaks inside the word
       {"", 0, {0, 12}},
   };

@@ -127,8 +127,7 @@ TEST_F(TouchTest, MultiTouchDelegatesSeeEveryFreeFingerWithEachMove) {
   harness.touchDown(2, {4, 4});
   log.clear();
   harness.touchMove(2, {9, 9});
-  TouchPoint both[] = {{7, {0, 0}}, {2, {10, 10}}};
-  dispatcher.touchesMoved(both);
+  harness.touchesMove({{7, {0, 0}}, {2, {10, 10}}});
   harness.touchMove(4, {8, 8});
   EXPECT_EQ(log, (Log{"multi moved 7 2", "multi moved 7 2", "corner moved"}));
 }
