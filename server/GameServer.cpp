@@ -149,7 +149,7 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
 }
 
 void GameServer::installRoutes() {
-  std::vector<Route> routes;
+  std::vector<Route>& routes = routes_;
   addAccountRoutes(routes);
   addPlayRoutes(routes);
   addRankRoutes(routes);

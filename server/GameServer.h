@@ -126,6 +126,8 @@ class GameServer {
   void stop();
 
   int port() const { return port_; }
+  // The form routes below "/api" (the fuzz target drives them without a socket).
+  const std::vector<Route>& routes() const { return routes_; }
   const Settings& settings() const { return settings_; }
   Database& database() { return *database_; }
   const std::string& dataDir() const { return options_.dataDir; }
@@ -150,6 +152,7 @@ class GameServer {
   Settings settings_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<httplib::SSLServer> http_;
+  std::vector<Route> routes_;
   std::string authorityPath_;
   std::thread thread_;
   std::atomic<int64_t> clockOffset_{0};
