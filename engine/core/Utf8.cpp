@@ -1,5 +1,5 @@
-// Utf8: decoding and editing helpers for the text widgets.
-#include "engine/ui/Utf8.h"
+// Utf8: decoding and editing helpers shared by the font reader, the labels and the edit box.
+#include "engine/core/Utf8.h"
 
 namespace engine::utf8 {
 namespace {
@@ -64,6 +64,7 @@ std::vector<char32_t> decode(const std::string& text) {
 }
 
 void append(std::string& out, char32_t codePoint) {
+  if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = kReplacement;
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);
   } else if (codePoint < 0x800) {

@@ -1,5 +1,5 @@
-// Utf8: the few UTF-8 operations the text widgets need (labels lay out code points, edit boxes
-// count and delete whole characters). Malformed bytes decode as U+FFFD, one byte each, so a bad
+// Utf8: the few UTF-8 operations the engine needs (fonts and labels lay out code points, edit
+// boxes count and delete whole characters). Malformed bytes decode as U+FFFD, one byte each, so a bad
 // string still lays out and can be edited instead of being dropped.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace engine::utf8 {
 
 // Decodes `text` into code points.
 std::vector<char32_t> decode(const std::string& text);
-// Appends the UTF-8 form of `codePoint` to `out`.
+// Appends the UTF-8 form of `codePoint` to `out` (U+FFFD for values that are not characters).
 void append(std::string& out, char32_t codePoint);
 // Number of code points in `text`.
 std::size_t length(const std::string& text);

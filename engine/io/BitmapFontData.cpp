@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
 // Far above any real font; keeps a hostile "page id" from sizing a huge vector.
 constexpr int maximumPages = 256;
 
@@ -202,57 +201,6 @@ BitmapFontData BitmapFont::parse(std::string_view text, const std::string& sourc
     logOnce("BitmapFont: \"" + sourceName + "\": skipped " + std::to_string(skipped) +
             " unreadable line(s)");
   return font;
-}
-
-std::vector<char32_t> decodeUtf8(std::string_view text) {
-  std::vector<char32_t> codePoints;
-  codePoints.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-      codePoints.push_back(lead);
-      ++at;
-      continue;
-    }
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    char32_t value = length == 4 ? (lead & 0x07) : length == 3 ? (lead & 0x0F) : (lead & 0x1F);
-    bool wellFormed = length != 0 && lead <= 0xF4 && at + length <= text.size();
-    for (std::size_t i = 1; wellFormed && i < length; ++i) {
-      auto next = static_cast<unsigned char>(text[at + i]);
-      if ((next & 0xC0) != 0x80) wellFormed = false;
-      value = value << 6 | (next & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (wellFormed && (value < smallest[length] || !isCharacter(value))) wellFormed = false;
-    if (!wellFormed) {
-      codePoints.push_back(replacement);
-      ++at;
-      continue;
-    }
-    codePoints.push_back(value);
-    at += length;
-  }
-  return codePoints;
-}
-
-void appendUtf8(std::string& out, char32_t codePoint) {
-  if (!isCharacter(codePoint)) codePoint = replacement;
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | codePoint >> 6);
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | codePoint >> 12);
-    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | codePoint >> 18);
-    out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
 }
 
 }  // namespace engine

@@ -64,11 +64,4 @@ class BitmapFont {
   static BitmapFontData parse(std::string_view text, const std::string& sourceName);
 };
 
-// Code points of UTF-8 `text`. Each byte that does not start a well-formed sequence (stray
-// continuation bytes, cut-short or overlong sequences, surrogates, values above U+10FFFF) gives
-// one U+FFFD, so bad text still shows something in its place.
-std::vector<char32_t> decodeUtf8(std::string_view text);
-// Appends the UTF-8 form of `codePoint` (U+FFFD for values that are not characters).
-void appendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/io/BitmapFontData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/ui/Sprite.h"
@@ -21,11 +22,13 @@ std::shared_ptr<const BitmapFontData> fontFor(const std::string& fntFile) {
   auto found = fonts.find(fntFile);
   if (found != fonts.end()) return found->second;
   std::shared_ptr<const BitmapFontData> font;
-  if (!FileUtils::getInstance().fullPathForFilename(fntFile).empty()) {
+  if (FileUtils::getInstance().fullPathForFilename(fntFile).empty()) {
+    logOnce("Missing bitmap font: \"" + fntFile + "\" (placeholder glyphs shown)");
+  } else {
+    // A font file without glyphs has been logged by the reader.
     BitmapFontData data = BitmapFont::load(fntFile);
     if (!data.empty()) font = std::make_shared<const BitmapFontData>(std::move(data));
   }
-  if (!font) logOnce("Missing bitmap font: \"" + fntFile + "\" (placeholder glyphs shown)");
   fonts.emplace(fntFile, font);
   return font;
 }
@@ -110,7 +113,7 @@ void LabelBMFont::setAllGlyphsVisible(bool visible) {
 }
 
 void LabelBMFont::updateLayout() {
-  std::vector<char32_t> codes = decodeUtf8(text_);
+  std::vector<char32_t> codes = utf8::decode(text_);
   const float placeholderSize = kPlaceholderTextureSize;
   float lineHeight = font_ ? static_cast<float>(font_->lineHeight) : placeholderSize;
 

@@ -60,10 +60,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
     return false;
   }
   std::optional<SpriteSheetData> sheet = SpriteSheet::load(plist);
-  if (!sheet) {
-    logOnce("Unreadable sprite sheet: \"" + plist + "\"");
-    return false;
-  }
+  if (!sheet) return false;  // the reader has logged why
   std::string picture = textureFile;
   if (picture.empty()) {
     picture = sheet->texturePath();

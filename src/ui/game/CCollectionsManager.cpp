@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/io/BitmapFontData.h"
 #include "engine/io/PropertyList.h"
 
@@ -63,7 +64,7 @@ bool CCollectionsManager::setStringIndex(int index) {
 }
 
 int CCollectionsManager::measureGlyphs(const std::string& phrase) const {
-  const std::vector<char32_t> codePoints = engine::decodeUtf8(phrase);
+  const std::vector<char32_t> codePoints = engine::utf8::decode(phrase);
   const engine::BitmapFontData& font = collectionFont();
   int glyphs = 0;
   for (char32_t codePoint : codePoints) {

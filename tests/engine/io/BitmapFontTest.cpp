@@ -1,4 +1,5 @@
 // Tests of the BMFont text reader and the UTF-8 decoder its labels rely on.
+#include "engine/core/Utf8.h"
 #include "engine/io/BitmapFontData.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachBadByte) {
       {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
   };
   for (const Case& c : cases) {
-    std::vector<char32_t> decoded = engine::decodeUtf8(c.text);
+    std::vector<char32_t> decoded = engine::utf8::decode(c.text);
     EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), c.codePoints);
   }
 }
@@ -159,11 +160,11 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachBadByte) {
 TEST(Utf8, EncodingRoundTripsEveryPlane) {
   std::string text;
   const char32_t codePoints[] = {0x24, 0xA2, 0x20AC, 0x626B, 0xFFFD, 0x10348, 0x10FFFF};
-  for (char32_t codePoint : codePoints) engine::appendUtf8(text, codePoint);
-  std::vector<char32_t> decoded = engine::decodeUtf8(text);
+  for (char32_t codePoint : codePoints) engine::utf8::append(text, codePoint);
+  std::vector<char32_t> decoded = engine::utf8::decode(text);
   EXPECT_EQ(decoded, std::vector<char32_t>(std::begin(codePoints), std::end(codePoints)));
   std::string bad;
-  engine::appendUtf8(bad, 0xD800);
-  engine::appendUtf8(bad, 0x110000);
+  engine::utf8::append(bad, 0xD800);
+  engine::utf8::append(bad, 0x110000);
   EXPECT_EQ(bad, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
