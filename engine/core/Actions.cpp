@@ -537,11 +537,12 @@ void RepeatForever::step(float dt) {
   Node* target = target_;
   inner_->step(dt);
   if (!target_ || !inner_->isDone()) return;
-  // One restart per frame at most: a zero-length inner action must not spin this loop.
   float overshoot = std::max(0.0f, inner_->getElapsed() - inner_->getDuration());
   inner_->stop();
   inner_->startWithTarget(target);
   if (!target_) return;
+  // A round without duration (callbacks only) waits for the next frame: once per frame.
+  if (inner_->getDuration() <= 0) return;
   inner_->step(0);  // the first step of a round applies progress 0
   if (!target_) return;
   if (overshoot > 0) inner_->step(overshoot);

@@ -154,7 +154,11 @@ void Director::end() {
 
 void Director::mainLoop(float dt) {
   if (!animating_) return;
-  if (!paused_) scheduler_->update(dt);
+  if (paused_) {
+    scheduler_->runHandedOverWork();
+  } else {
+    scheduler_->update(dt);
+  }
   if (next_) setNextScene();
   drawList_.clear();
   if (running_) {

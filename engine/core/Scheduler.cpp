@@ -37,18 +37,21 @@ void Scheduler::performInMainThread(std::function<void()> work) {
   hasHandedOver_.store(true, std::memory_order_release);
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::runHandedOverWork() {
   // The flag spares the lock on the (usual) frames with nothing handed over.
-  if (hasHandedOver_.load(std::memory_order_acquire)) {
-    {
-      std::lock_guard lock(handOverMutex_);
-      running_.swap(handedOver_);
-      hasHandedOver_.store(false, std::memory_order_relaxed);
-    }
-    // Work handed over by this work waits for the next tick.
-    for (auto& work : running_) work();
-    running_.clear();
+  if (!hasHandedOver_.load(std::memory_order_acquire)) return;
+  {
+    std::lock_guard lock(handOverMutex_);
+    running_.swap(handedOver_);
+    hasHandedOver_.store(false, std::memory_order_relaxed);
   }
+  // Work handed over by this work waits for the next tick.
+  for (auto& work : running_) work();
+  running_.clear();
+}
+
+void Scheduler::update(float dt) {
+  runHandedOverWork();
   float scaled = dt * timeScale_;
   ++ticking_;
   // Entries appended during this tick (timers) are left for the next one.

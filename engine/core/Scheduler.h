@@ -42,6 +42,9 @@ class Scheduler {
   // Thread-safe: `work` runs on the main thread at the start of the next tick, in the order
   // handed over (worker threads deliver their results this way, the HTTP client's replies).
   void performInMainThread(std::function<void()> work);
+  // Runs the work handed over so far; update() starts with it. The director calls it alone
+  // while paused, so replies still arrive while timers stand still.
+  void runHandedOverWork();
 
   void setTimeScale(float scale) { timeScale_ = scale; }
   float getTimeScale() const { return timeScale_; }

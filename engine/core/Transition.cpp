@@ -34,8 +34,10 @@ void TransitionScene::update(float dt) {
   elapsed_ += dt;
   if (elapsed_ >= duration_ && !finishing_) {
     finishing_ = true;
-    // The director swaps in the incoming scene at the end of this frame.
-    Director::getInstance().replaceScene(in_.get());
+    // The director swaps in the incoming scene at the end of this frame. A replacement asked
+    // for earlier in this frame wins: the director ends this transition before it anyway.
+    Director& director = Director::getInstance();
+    if (!director.getNextScene()) director.replaceScene(in_.get());
   }
 }
 

@@ -129,6 +129,14 @@ TEST_F(ActionsTest, RepeatForeverKeepsItsRhythmAcrossRounds) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionsTest, RepeatForeverOfCallbacksOnlyRunsOnceAFrame) {
+  int calls = 0;
+  node->runAction(RepeatForever::create(
+      Sequence::create(CallFunc::create([&] { ++calls; }), CallFunc::create([] {}))));
+  harness.stepFrames(5);
+  EXPECT_EQ(calls, 5);
+}
+
 TEST_F(ActionsTest, EasesReshapeProgressByTheirRate) {
   struct Case {
     const char* name;

@@ -224,6 +224,11 @@ TEST_F(SchedulerTest, WorkHandedOverFromOtherThreadsRunsOnTheNextTickInOrder) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(done[static_cast<std::size_t>(i)], i);
   harness.stepFrames(1);
   EXPECT_EQ(done.back(), -1);
+  // A paused director still takes deliveries.
+  Director::getInstance().pause();
+  scheduler.performInMainThread([&] { done.push_back(-2); });
+  harness.stepFrames(1);
+  EXPECT_EQ(done.back(), -2);
 }
 
 }  // namespace
