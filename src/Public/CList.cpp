@@ -163,8 +163,11 @@ void CList::fillRankingRow(engine::Node* background, unsigned idx) {
   if (engine::Sprite* head = getSprite(strFormat("%d.png", entry.picId), "headImg.plist")) {
     head->setScale(0.6f);
     const int playerId = entry.playerId;
-    CCButton* button = getButton([this, playerId](engine::Ref*) { openPersonalInfo(playerId); }, "",
-                                 "", "", "", "", -128);
+    const eListType type = listType_;
+    // The button keeps what it needs by value: a cell may outlive its list while recycled.
+    CCButton* button =
+        getButton([type, playerId](engine::Ref*) { openPersonalInfo(type, playerId); }, "", "", "",
+                  "", "", -128);
     button->setImageForState(head, CCButton::kStateNormal);
     button->setIdx(playerId);
     button->setPosition(140, 65);
@@ -233,12 +236,12 @@ void CList::fillLuckRow(engine::TableViewCell* cell, unsigned idx) {
   }
 }
 
-void CList::openPersonalInfo(int playerId) {
+void CList::openPersonalInfo(eListType type, int playerId) {
   CCurrPerSonalData* person = CCurrPerSonalData::instance();
   person->person = strFormat("%d", playerId);
   person->queryById = -1;
   CLayerManager* layers = CLayerManager::getInst();
-  if (listType_ == eLIST_Yesterday || listType_ == eLIST_Today) {
+  if (type == eLIST_Yesterday || type == eLIST_Today) {
     CLayerJumpBackData::instance()->layerId = eLT_RankState;
     layers->showUI(eLT_RankState, false);
   } else {

@@ -39,7 +39,7 @@ class CList : public CBaseUI, public engine::TableViewDataSource, public engine:
  private:
   void fillRankingRow(engine::Node* background, unsigned idx);
   void fillLuckRow(engine::TableViewCell* cell, unsigned idx);
-  void openPersonalInfo(int playerId);
+  static void openPersonalInfo(eListType type, int playerId);
 
   engine::Size viewSize_;
   engine::Vec2 position_;

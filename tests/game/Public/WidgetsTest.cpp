@@ -223,3 +223,35 @@ TEST_F(WidgetsTest, LuckRowsPastTheirListShowNothingAndOthersShowTheRankOnly) {
   scores->fillCell(row, 0);
   EXPECT_GT(background->getChildrenCount(), 1u);
 }
+
+TEST_F(WidgetsTest, TappingAHeadInAMatchBoardOpensThatPlayersInformation) {
+  engine::Layer* sceneLayer = engine::Layer::create();
+  scene->addChild(sceneLayer);
+  CLayerManager* layers = CLayerManager::getInst();
+  layers->setCurSence(sceneLayer);
+  layers->showUI(eLT_RankState, true);
+
+  CRankInfoData::instance()->today.list = {{4321, "乙", 1002, 1200}};
+  engine::RefPtr<CList> list =
+      CList::create({600, 400}, {20, 100}, {600, 106}, 1, CList::eLIST_Today, -130);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->numberOfCellsInTableView(list->getTable()), 1u);
+  engine::TableViewCell* cell = engine::TableViewCell::create();
+  list->fillCell(cell, 0);
+  sceneLayer->addChild(cell);
+  auto* head = dynamic_cast<CCButton*>(testing_support::findNode(
+      cell, [](engine::Node* node) { return dynamic_cast<CCButton*>(node) != nullptr; }));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->getIdx(), 4321);
+  harness.tap(testing_support::worldPosition(head));
+
+  EXPECT_EQ(CCurrPerSonalData::instance()->person, "4321");
+  EXPECT_EQ(CCurrPerSonalData::instance()->queryById, -1);
+  EXPECT_EQ(CLayerJumpBackData::instance()->layerId, eLT_RankState);
+  EXPECT_FALSE(layers->getLayer(eLT_RankState)->isVisible());
+  ASSERT_NE(layers->getLayer(eLT_PersonalInfo), nullptr);
+  EXPECT_TRUE(layers->getLayer(eLT_PersonalInfo)->isVisible());
+  list->refreshCellNum(4);
+  EXPECT_EQ(list->getTable()->getCellCount(), 4u);
+  layers->reset();
+}
