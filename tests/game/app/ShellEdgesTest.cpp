@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "Public/CProcessLayer.h"
@@ -24,7 +25,7 @@ namespace {
 
 void writeStrings(const std::string& folder, const std::string& tipCount) {
   std::string dir = folder + "Config/Simple/";
-  std::system(("mkdir -p '" + dir + "'").c_str());
+  std::filesystem::create_directories(dir);
   std::ofstream file(dir + "strings_chinese.xml");
   file << "<plist version=\"1.0\"><dict><key>Tishi_Num</key><string>" << tipCount
        << "</string></dict></plist>";
