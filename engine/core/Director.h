@@ -46,7 +46,7 @@ class Director {
   // --- frame loop ---
   // One frame of `dt` real seconds (ignored while the loop is stopped).
   void mainLoop(float dt);
-  void pause();  // timers and actions stop; drawing continues
+  void pause();  // timers and actions stop; drawing and work handed over from threads go on
   void resume();
   bool isPaused() const { return paused_; }
   void stopAnimation();  // the frame loop stops (the host stops calling mainLoop)
