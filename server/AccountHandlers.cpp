@@ -87,6 +87,14 @@ nlohmann::json registerAccount(Call& call) {
       .bind(id)
       .run();
   changeCoins(call, id, call.settings.startingCoins, "starting coins", "");
+  // A welcome gift waits in the gift list; it is paid when received, like every gift.
+  call.db
+      .prepare(
+          "INSERT INTO gifts (acct_id, type, number, gift_name, describe) "
+          "VALUES (?, 1, ?, 'Welcome', 'Coins to start digging')")
+      .bind(id)
+      .bind(call.settings.welcomeGiftCoins)
+      .run();
   return {{"status", status::ok}, {"acct", acct}};
 }
 

@@ -133,6 +133,7 @@ nlohmann::json Settings::toJson() const {
                          {"reward_refresh_price", rewardRefreshPrice},
                          {"starting_coins", startingCoins},
                          {"first_play_coins", firstPlayCoins},
+                         {"welcome_gift_coins", welcomeGiftCoins},
                          {"first_charge_award_coins", firstChargeAwardCoins},
                          {"match_turn_limit_seconds", matchTurnLimitSeconds},
                          {"match_end_retry_seconds", matchEndRetrySeconds},
@@ -198,6 +199,7 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "reward_refresh_price", rewardRefreshPrice);
   take(file, "starting_coins", startingCoins);
   take(file, "first_play_coins", firstPlayCoins);
+  take(file, "welcome_gift_coins", welcomeGiftCoins);
   take(file, "first_charge_award_coins", firstChargeAwardCoins);
   take(file, "match_turn_limit_seconds", matchTurnLimitSeconds);
   take(file, "match_end_retry_seconds", matchEndRetrySeconds);

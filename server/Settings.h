@@ -55,6 +55,7 @@ struct Settings {
   int rewardRefreshPrice = 50;
   int startingCoins = 500;
   int firstPlayCoins = 200;
+  int welcomeGiftCoins = 100;
   int firstChargeAwardCoins = 300;
   int matchTurnLimitSeconds = 3 * 86400;  // a match whose player to move waits longer is abandoned
   int matchEndRetrySeconds = 120;

@@ -2,6 +2,8 @@
 // page payments credited only from the provider's signed notice, cards, the publisher balance,
 // head pictures, the first-charge award, gifts and tasks.
 #include "server/SocialProvider.h"
+
+#include <filesystem>
 #include "tests/server/ServerFixture.h"
 
 namespace server_test {
@@ -187,23 +189,45 @@ TEST_F(ServerShop, TasksPayOnlyWhatTheServersProgressReached) {
 
 TEST_F(ServerShop, GiftsAreTheAccountsOwnAndTakenOnce) {
   const Player player = newPlayer("gifted"), other = newPlayer("other");
-  {
-    std::lock_guard<std::mutex> lock(server_->database().mutex());
-    server_->database()
-        .prepare(
-            "INSERT INTO gifts (acct_id, type, number, gift_name, describe) VALUES (?, 1, 250, "
-            "'Welcome', 'Coins')")
-        .bind(player.id)
-        .run();
-  }
   auto gifts = post("/user/get_gift", " ", player.token);
-  ASSERT_EQ(gifts["list"].size(), 1u);
+  ASSERT_EQ(gifts["list"].size(), 1u);  // the welcome gift
+  EXPECT_EQ(gifts["list"][0]["number"], server_->settings().welcomeGiftCoins);
   const std::string id = std::to_string(gifts["list"][0]["id"].get<int64_t>());
   EXPECT_EQ(post("/user/gain_gift", "id=" + id, other.token)["status"], 5);
   const int64_t before = coins(player);
   EXPECT_EQ(post("/user/gain_gift", "id=" + id, player.token)["gain_id"], std::stoll(id));
   EXPECT_EQ(post("/user/gain_gift", "id=" + id, player.token)["status"], 5);
-  EXPECT_EQ(coins(player), before + 250);
+  EXPECT_EQ(coins(player), before + server_->settings().welcomeGiftCoins);
+  EXPECT_TRUE(post("/user/get_gift", " ", player.token)["list"].empty());
+}
+
+TEST_F(ServerShop, ScreenshotUploadIsBoundedAndStoredUnderTheDataFolder) {
+  newPlayer("shooter");
+  auto upload = [&](const std::string& acct, const std::string& content) {
+    auto c = client();
+    httplib::MultipartFormDataItems items = {{"acct", acct, "", ""},
+                                             {"image", content, "screenshot.jpg", "image/jpeg"}};
+    auto result = c->Post("/api/upload/screenshot", items);
+    return result ? nlohmann::json::parse(result->body, nullptr, false)
+                  : nlohmann::json{{"status", -1}};
+  };
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(1000, 'j');
+  auto stored = upload("shooter", jpeg);
+  ASSERT_EQ(stored["status"], 0);
+  const std::string path = stored["image_path"];
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() + "data" + path));
+  auto c = client();
+  auto served = c->Get(path.c_str());
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->body, jpeg);
+  EXPECT_EQ(upload("nobody", jpeg)["status"], 26);
+  EXPECT_EQ(upload("shooter", "not a picture at all")["status"], 2);
+  EXPECT_EQ(upload("shooter", jpeg)["status"], 8);  // one upload per account in ten seconds
+  server_->advanceClock(11);
+  EXPECT_EQ(upload("shooter", std::string("\xFF\xD8", 2) +
+                                  std::string(server_->settings().uploadMaxBytes, 'x'))["status"],
+            2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM uploads"), 1);
 }
 
 }  // namespace server_test
