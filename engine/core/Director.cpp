@@ -6,7 +6,6 @@
 
 #include "engine/core/ActionManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
@@ -220,7 +219,6 @@ void Director::reset() {
   end();
   TouchDispatcher::getInstance().removeAllDelegates();
   TouchDispatcher::getInstance().setDispatchEnabled(true);
-  NotificationCenter::getInstance().removeAllObservers();
   actionManager_->removeAllActions();
   scheduler_->unscheduleAll();
   scheduler_->setTimeScale(1);
