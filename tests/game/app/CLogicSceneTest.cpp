@@ -1,0 +1,116 @@
+// The logic scene with a platform that initialises and logs in on its own time: the version is
+// checked only after the platform login, and the platform's logout and leave callbacks end the
+// application or restart the logic state.
+#include <gtest/gtest.h>
+
+#include "app/CGameManager.h"
+#include "app/CLayerManager.h"
+#include "app/CLogicNetSeam.h"
+#include "app/CLogicScene.h"
+#include "app/CLogoScene.h"
+#include "engine/core/Director.h"
+#include "engine/ui/Sprite.h"
+#include "net/AccountRecords.h"
+#include "net/DataCenter.h"
+#include "tests/game/support/ShellTestSupport.h"
+
+namespace {
+
+class SlowPlatform : public shell_test::RecordingPlatform {
+ public:
+  bool init(Callback done) override {
+    initDone = std::move(done);
+    return true;
+  }
+  void login(Callback done) override { loginDone = std::move(done); }
+  void logout(Callback onLogout) override { loggedOut = std::move(onLogout); }
+  void leavePlatformUI(Callback onLeave) override { left = std::move(onLeave); }
+  void pauseCallback(Callback onPause) override { paused = std::move(onPause); }
+  bool isLogined() override { return logined; }
+
+  Callback initDone, loginDone, loggedOut, left, paused;
+  bool logined = true;
+};
+
+class CountingNet : public CLogicNetSeam {
+ public:
+  void checkVersion(int, int) override { ++checks; }
+  void loginWithPlatformAccount() override {}
+  std::string clientVersionForShow() override { return "v0"; }
+  void clearOutstandingRequests() override {}
+  static inline int checks = 0;
+};
+
+}  // namespace
+
+class CLogicSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness.boot(shell_test::gameBootOptions());
+    auto owned = std::make_unique<SlowPlatform>();
+    platform = owned.get();
+    PlatformMgr::getInstance().setPlatform(std::move(owned));
+    CLogicNetSeam::install(std::make_unique<CountingNet>());
+    CountingNet::checks = 0;
+    CGameManager::getInst()->appRun();
+    harness.stepFrames(1);
+  }
+  void TearDown() override { CLogicNetSeam::install(nullptr); }
+  testing_support::EngineHarness harness;
+  SlowPlatform* platform = nullptr;
+};
+
+TEST_F(CLogicSceneTest, TheVersionIsCheckedAfterThePlatformLogin) {
+  auto* logic = dynamic_cast<CLogicScene*>(CGameManager::getInst()->getCurrentScene());
+  ASSERT_NE(logic, nullptr);
+  auto* logo = dynamic_cast<engine::Sprite*>(testing_support::findNode(logic, [](engine::Node* n) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(n);
+    return sprite && sprite->getShownFile() == "logo.png";
+  }));
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(testing_support::worldPosition(logo), (engine::Vec2{320, 480}));
+
+  EXPECT_EQ(CountingNet::checks, 0);
+  ASSERT_TRUE(platform->initDone);
+  platform->initDone();
+  EXPECT_EQ(CountingNet::checks, 0);
+  ASSERT_TRUE(platform->loginDone);
+  EXPECT_TRUE(platform->loggedOut && platform->left && platform->paused);
+  platform->loginDone();
+  EXPECT_EQ(CountingNet::checks, 1);
+}
+
+TEST_F(CLogicSceneTest, ALogoutWithoutAnAccountEndsTheApplicationElseRestartsTheLogic) {
+  platform->initDone();
+  CAccountData::instance()->acct.clear();
+  platform->loggedOut();
+  EXPECT_EQ(platform->calls.back(), "appExit");
+
+  CAccountData::instance()->acct = "player";
+  CLogicScene* before = CLogicScene::current();
+  platform->loggedOut();
+  harness.stepFor(1.0f);
+  EXPECT_NE(CLogicScene::current(), nullptr);
+  EXPECT_NE(CLogicScene::current(), before) << "a fresh logic scene";
+
+  platform->logined = false;
+  platform->left();
+  EXPECT_EQ(platform->calls.back(), "appExit");
+}
+
+TEST_F(CLogicSceneTest, ALateLoginAfterTheSceneHasGoneIsIgnored) {
+  platform->initDone();
+  CGameManager::getInst()->changeState(CGameManager::eGS_Logo, -1);
+  harness.stepFor(1.0f);
+  ASSERT_NE(dynamic_cast<CLogoScene*>(CGameManager::getInst()->getCurrentScene()), nullptr);
+  EXPECT_EQ(CLogicScene::current(), nullptr);
+  platform->loginDone();  // must not reach the freed logic scene
+  EXPECT_EQ(CountingNet::checks, 0);
+}
+
+TEST_F(CLogicSceneTest, TheMapEditorBuildOpensTheEditorEntryInstead) {
+  DataCenter::setBool(1, true);
+  CGameManager::getInst()->changeState(CGameManager::eGS_Logic, -1);
+  harness.stepFor(1.0f);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MapEditorEntry), nullptr);
+}
