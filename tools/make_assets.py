@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import art  # noqa: E402
 import fonts  # noqa: E402
+import generic  # noqa: E402
 import sounds  # noqa: E402
 
 SUFFIX = ".tmp%d" % os.getpid()
@@ -21,7 +22,7 @@ SUFFIX = ".tmp%d" % os.getpid()
 def save_picture(image, path):
     path.parent.mkdir(parents=True, exist_ok=True)
     temp = str(path) + SUFFIX
-    image.save(temp, format="PNG", compress_level=3)
+    image.save(temp, format="PNG", compress_level=1)
     os.replace(temp, path)
 
 
@@ -77,6 +78,40 @@ def make_sheet(name, frame_list, folder):
     return len(places)
 
 
+def _paint_generic(job):
+    """Worker: draws and saves one generic picture; the small ones come back for the sheet."""
+    name, folder = job
+    image = generic.painter(name)()
+    save_picture(image, pathlib.Path(folder) / name)
+    if image.width <= 320 and image.height <= 320:
+        return name, image.size, image.tobytes()
+    return name, None, None
+
+
+def make_generic(folder, taken):
+    """The generic screen pictures: files, plus one shared sheet picture for the small ones that
+    every screen sheet of generic.SHEETS lists as its frames."""
+    from concurrent.futures import ProcessPoolExecutor
+    from PIL import Image
+    jobs = []
+    for name in generic.names(pathlib.Path(__file__).resolve().parent):
+        if name not in taken:
+            taken.add(name)
+            jobs.append((name, str(folder)))
+    with ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        results = list(pool.map(_paint_generic, jobs, chunksize=16))
+    pictures = [(name, Image.frombytes("RGBA", size, data)) for name, size, data in results if size]
+    places, height = pack(pictures, width=2048)
+    sheet = Image.new("RGBA", (2048, max(4, height)), (0, 0, 0, 0))
+    for frame, image, x, y in places:
+        sheet.paste(image, (x, y))
+    save_picture(sheet, folder / generic.SHARED_PICTURE)
+    text = sheet_plist(generic.SHARED_PICTURE, places, sheet.size)
+    for name in generic.SHEETS:
+        save_text(text, folder / (name + ".plist"))
+    return len(jobs)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--resources", required=True, help="the Resources folder")
@@ -90,19 +125,24 @@ def main():
         names = list(art.PICTURES) + list(art.LANGUAGE_PICTURES)
         for sheet, frame_list in art.SHEETS.items():
             names += [sheet + ".plist", sheet + ".png"] + [frame for frame, _ in frame_list()]
+        names += generic.names(pathlib.Path(__file__).resolve().parent)
         names += [font[0] + ".fnt" for font in fonts.fonts(resources)]
         names += list(sounds.TUNES) + list(sounds.EFFECTS)
         print("\n".join(names))
         return 0
 
     started = time.time()
-    failed = sounds.make(resources / "music", SUFFIX)  # sox runs while the pictures are drawn
+    running = sounds.start(resources / "music", SUFFIX)  # sox runs while the pictures are drawn
     for name, painter in art.PICTURES.items():
         save_picture(painter(), pictures / name)
     for language in art.LANGUAGES:
         for name, painter in art.LANGUAGE_PICTURES.items():
             save_picture(painter(language), resources / "PicturesLang" / language / name)
     frames = sum(make_sheet(name, frame_list(), pictures) for name, frame_list in art.SHEETS.items())
+    taken = set(art.PICTURES) | set(art.LANGUAGE_PICTURES)
+    for frame_list in art.SHEETS.values():
+        taken.update(frame for frame, _ in frame_list())
+    generic_count = make_generic(pictures, taken)
     font_folders = [resources / "Fonts" / language for language in art.LANGUAGES]
     for spec in fonts.fonts(resources):
         texts, pages = fonts.make_font(*spec, font_folders)
@@ -110,11 +150,14 @@ def main():
             save_text(text, path)
         for path, page in pages:
             save_picture(page, path)
+    failed = sounds.finish(running)
     if failed:
         print("make_assets: sounds failed:\n  " + "\n  ".join(failed), file=sys.stderr)
         return 1
-    print("make_assets: %d pictures, %d sheet frames, %d fonts, %d sounds in %.1f s"
+    print("make_assets: %d pictures, %d sheet frames, %d generic screen pictures, %d fonts, "
+          "%d sounds in %.1f s"
           % (len(art.PICTURES) + len(art.LANGUAGE_PICTURES) * len(art.LANGUAGES), frames,
+             generic_count,
              len(fonts.fonts(resources)), len(sounds.TUNES) + len(sounds.EFFECTS),
              time.time() - started))
     if args.stamp:

@@ -1,5 +1,6 @@
 """The generated tunes and sound effects, made with sox. The game names its sounds ".mp3"; they
 hold Ogg Vorbis (Debian's sox writes no MP3), which SDL_mixer recognises by content."""
+import os
 import subprocess
 
 # Tunes: name -> (tempo in seconds per beat, voice, notes "NOTE:BEATS", a rest is "-").
@@ -73,19 +74,24 @@ def commands(folder):
     return jobs
 
 
-def make(folder, temp_suffix):
+def start(folder, temp_suffix):
+    """Starts every sox run; finish() waits for them."""
     folder.mkdir(parents=True, exist_ok=True)
     running = []
     for path, command in commands(folder):
         temp = path + temp_suffix
         command = [temp if part == path else part for part in command]
         running.append((path, temp, subprocess.Popen(command, stderr=subprocess.PIPE)))
+    return running
+
+
+def finish(running):
+    """Waits for the sox runs and moves their files in place; the failures, as text lines."""
     failed = []
     for path, temp, process in running:
         _, err = process.communicate()
         if process.returncode != 0:
             failed.append("%s: %s" % (path, err.decode(errors="replace").strip()))
         else:
-            import os
             os.replace(temp, path)
     return failed
