@@ -2,6 +2,7 @@
 // life cycle and clean-up.
 #include <gtest/gtest.h>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -167,6 +168,34 @@ TEST_F(NodeTest, RemovedSubtreeIsFreedWithItsTimersAndActions) {
   harness.stepFor(0.5f);
   EXPECT_FALSE(fired);
   EXPECT_EQ(engine::Ref::liveObjectCount(), before);
+}
+
+TEST_F(NodeTest, HarnessFindsNodesByTagPathAndReadsWhatAPlayerSees) {
+  using namespace testing_support;
+  Node* panel = child(10, 0);
+  panel->setPosition(100, 100);
+  Node* button = child(3, 0, panel);
+  button->setContentSize({20, 10});
+  button->setAnchorPoint({0.5f, 0.5f});
+  button->setPosition(5, 5);
+  EXPECT_EQ(findByTagPath(scene, {10, 3}), button);
+  EXPECT_EQ(findByTagPath(scene, {10, 4}), nullptr);
+  EXPECT_EQ(findByTagPath(scene, {11, 3}), nullptr);
+  EXPECT_EQ(worldPosition(button), (Vec2{105, 105}));
+  EXPECT_EQ(worldBox(button), (Rect{95, 100, 20, 10}));
+  EXPECT_TRUE(isShown(button));
+  panel->setVisible(false);
+  EXPECT_FALSE(isShown(button));
+  panel->setVisible(true);
+  engine::RefPtr<Node> loose = Node::create();
+  EXPECT_FALSE(isShown(loose.get()));
+
+  button->runAction(engine::MoveBy::create(0.5f, {10, 0}));
+  EXPECT_EQ(runningActions(button), 1u);
+  EXPECT_TRUE(harness.stepUntil([&] { return runningActions(button) == 0; }, 2));
+  EXPECT_NEAR(worldPosition(button).x, 115, 1e-3);
+  EXPECT_FALSE(harness.stepUntil([] { return false; }, 0.1f));
+  EXPECT_NE(describe(button).find("tag=3"), std::string::npos);
 }
 
 }  // namespace
