@@ -1,6 +1,9 @@
 // Overlays: the shared parent and the closing of every overlay (see Overlays.h).
 #include "Public/Overlays.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Public/CCButton.h"
 #include "Public/CCTipsLayer.h"
 #include "Public/CProcessLayer.h"
@@ -18,8 +21,27 @@ engine::Node* overlayParent() {
   return running;
 }
 
-void closeAllOverlays() {
+namespace {
+std::vector<void (*)()>& transientOverlays() {
+  static std::vector<void (*)()> closers;
+  return closers;
+}
+}  // namespace
+
+void registerTransientOverlay(void (*freeInstance)()) {
+  auto& closers = transientOverlays();
+  if (freeInstance && std::find(closers.begin(), closers.end(), freeInstance) == closers.end()) {
+    closers.push_back(freeInstance);
+  }
+}
+
+void closeTransientOverlays() {
   CPromptBoxLayer::freeInstance();
+  for (auto* close : transientOverlays()) close();
+}
+
+void closeAllOverlays() {
+  closeTransientOverlays();
   CProcessLayer::freeInstance();
   CCTipsLayer::freeInstance();
   CSysTipsLayer::freeInstance();

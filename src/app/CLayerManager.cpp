@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Public/CPromptBoxLayer.h"
+#include "Public/Overlays.h"
 #include "app/CBaseUI.h"
 #include "app/CPlaceholderUI.h"
 #include "engine/core/Log.h"
@@ -141,7 +141,7 @@ void CLayerManager::dispath(int id, int type, void* data) {
 
 void CLayerManager::showUI(int id, bool show, int zOrder, CBaseUI* delegate) {
   if (!currentScene_) return;
-  CPromptBoxLayer::freeInstance();
+  closeTransientOverlays();
   if (id < kFirstLayerId || id > kLastLayerId) id = eLT_RankChallenge;
   currentLayerTag_ = id;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Public/CPromptBoxLayer.h"
+#include "Public/Overlays.h"
 #include "app/CLayerManager.h"
 #include "app/CPlaceholderUI.h"
 #include "engine/core/Scene.h"
@@ -121,4 +122,19 @@ TEST_F(CLayerManagerTest, NothingHappensWithoutACurrentScene) {
   layers->showUI(6, true);
   EXPECT_EQ(sceneLayer->getChildrenCount(), 0u);
   EXPECT_EQ(layers->getCurLayerTag(), -1);
+}
+
+namespace {
+int purchaseProgressClosed = 0;
+void closePurchaseProgress() { ++purchaseProgressClosed; }
+}  // namespace
+
+TEST_F(CLayerManagerTest, RegisteredTransientOverlaysCloseWithEveryShownScreen) {
+  registerTransientOverlay(&closePurchaseProgress);
+  registerTransientOverlay(&closePurchaseProgress);
+  layers->showUI(6, true);
+  layers->showUI(6, false);
+  EXPECT_EQ(purchaseProgressClosed, 2);
+  closeAllOverlays();
+  EXPECT_EQ(purchaseProgressClosed, 3);
 }
