@@ -270,7 +270,9 @@ void addAccountRoutes(std::vector<Route>& routes) {
                                   {"/user/query_by_acct", Auth::required, queryUser},
                                   {"/user/modify_user_pic", Auth::required, changePicture},
                                   {"/pic/change_pic", Auth::required, changePicture},
-                                  {"/game/check_version", Auth::optional, checkVersion},
+                                  // The version check needs no account: its token line, sent once
+                                  // logged in, is not looked up.
+                                  {"/game/check_version", Auth::none, checkVersion},
                                   {"/user/get_kuaiyong_token", Auth::required, kuaiyongToken},
                                   {"/api/user/get_mobile_user", Auth::optional, mobileUser},
                               });

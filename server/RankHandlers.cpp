@@ -364,7 +364,9 @@ nlohmann::json boardToday(Call& call) { return matchBoard(call, call.day()); }
 nlohmann::json todayRank(Call& call) { return todayRankReply(call); }
 nlohmann::json rewardOrder(Call& call) { return rewardOrderReply(call); }
 
-std::string text(const nlohmann::json& reply) { return reply.dump(); }
+std::string text(const nlohmann::json& reply) {
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 nlohmann::json attackRewardPage(Call& call) {
   return {{"status", status::ok},
