@@ -23,8 +23,8 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  // Draws one frame of the running scene. `designSize` is the design area in design units;
-  // the back end maps it to its output (letter-boxed under the show-all policy).
+  // Draws one frame of the running scene. The list is in design units; the back end maps the
+  // design area to its output (letter-boxed under the show-all policy, Director::getView()).
   virtual void drawFrame(const DrawList& list) = 0;
 
   // Draws `list` into an off-screen picture of `width` x `height` pixels (render textures);
