@@ -3,6 +3,9 @@
 // application or restart the logic state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/CGameManager.h"
 #include "app/CLayerManager.h"
 #include "app/CLogicNetSeam.h"
@@ -113,4 +116,36 @@ TEST_F(CLogicSceneTest, TheMapEditorBuildOpensTheEditorEntryInstead) {
   CGameManager::getInst()->changeState(CGameManager::eGS_Logic, -1);
   harness.stepFor(1.0f);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MapEditorEntry), nullptr);
+}
+
+TEST_F(CLogicSceneTest, TheLogoScreenPulsesItsCaptionAndPlaysTheFlowers) {
+  CGameManager::getInst()->changeState(CGameManager::eGS_Logo, -1);
+  harness.stepFor(1.0f);
+  engine::Node* logoLayer = CGameManager::getInst()->getCurrentScene();
+  auto findSprite = [logoLayer](const std::function<bool(engine::Sprite*)>& match) {
+    return dynamic_cast<engine::Sprite*>(
+        testing_support::findNode(logoLayer, [&match](engine::Node* n) {
+          auto* sprite = dynamic_cast<engine::Sprite*>(n);
+          return sprite && match(sprite);
+        }));
+  };
+  engine::Sprite* caption =
+      findSprite([](engine::Sprite* s) { return s->getShownFile() == "logo_text.png"; });
+  ASSERT_NE(caption, nullptr);
+  float smallest = 10, largest = 0;
+  for (int frame = 0; frame < 200; ++frame) {  // two full pulses
+    harness.stepFrames(1);
+    smallest = std::min(smallest, caption->getScale());
+    largest = std::max(largest, caption->getScale());
+  }
+  EXPECT_NEAR(largest, 1.5f, 0.02f);
+  EXPECT_NEAR(smallest, 1.0f, 0.02f);
+
+  engine::Sprite* flowers =
+      findSprite([](engine::Sprite* s) { return s->getShownFrameName().rfind("flower_", 0) == 0; });
+  ASSERT_NE(flowers, nullptr);
+  EXPECT_EQ(testing_support::worldPosition(flowers), (engine::Vec2{400, 140}));
+  std::string before = flowers->getShownFrameName();
+  harness.stepFor(0.35f);
+  EXPECT_NE(flowers->getShownFrameName(), before);
 }
