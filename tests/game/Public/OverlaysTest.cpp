@@ -9,6 +9,7 @@
 #include "Public/CPromptBoxLayer.h"
 #include "Public/CSysTipsLayer.h"
 #include "Public/GlobalSchedule.h"
+#include "Public/Overlays.h"
 #include "Public/Prompt.h"
 #include "app/CLayerManager.h"
 #include "engine/core/Director.h"
@@ -201,4 +202,34 @@ TEST_F(OverlaysTest, ThePublisherLoginChoiceShowsItsScreenAndHidesTheAskingOne) 
   EXPECT_TRUE(layers->getLayer(eLT_PondletLogin)->isVisible());
   EXPECT_FALSE(layers->getLayer(eLT_CoinsShop)->isVisible());
   layers->reset();
+}
+
+TEST_F(OverlaysTest, EachOverlaySitsAtItsOwnDepthAndPriority) {
+  Answers answers;
+  struct Expected {
+    engine::Layer* layer;
+    int zOrder;
+    int priority;
+    bool swallows;
+  };
+  const Expected overlays[] = {
+      {CProcessLayer::instance(), 1988, -1128, true},
+      {CPromptBoxLayer::instance("p", engine::colors::white), 19870, 0, false},
+      {CCTipsLayer::instance("t", false), 1024102422, -1024102422, true},
+      {CSysTipsLayer::instance(&answers, "q", 0), 10241023, -10241023, true},
+  };
+  for (const Expected& overlay : overlays) {
+    ASSERT_NE(overlay.layer, nullptr);
+    EXPECT_EQ(overlay.layer->getParent(), scene);
+    EXPECT_EQ(overlay.layer->getZOrder(), overlay.zOrder);
+    EXPECT_EQ(overlay.layer->isTouchEnabled(), overlay.swallows);
+    if (overlay.swallows) {
+      EXPECT_EQ(overlay.layer->getTouchPriority(), overlay.priority);
+      EXPECT_TRUE(overlay.layer->isSwallowsTouches());
+    }
+  }
+  closeAllOverlays();
+  Prompt* message = Prompt::instance("m", Prompt::eOP_Ok, eLT_Empty);
+  EXPECT_EQ(message->getZOrder(), 10241023);
+  EXPECT_EQ(message->getTouchPriority(), -10241023);
 }
