@@ -38,7 +38,7 @@ std::string picturePath() {
   return path;
 }
 
-void setUpEngine(engine::SdlRenderer*& renderer) {
+void setUpEngine(engine::SdlRenderer*& renderer, bool turning = false) {
   auto offscreen = engine::SdlRenderer::createOffscreen(640, 960);
   renderer = offscreen.get();
   engine::Renderer::install(std::move(offscreen));
@@ -55,6 +55,10 @@ void setUpEngine(engine::SdlRenderer*& renderer) {
     auto* there = engine::MoveBy::create(1 + (i % 7) * 0.25f, {40.0f - (i % 80), 30.0f - (i % 60)});
     auto* back = static_cast<engine::MoveBy*>(there->reverse());
     sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(there, back)));
+    if (turning) {
+      sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(2, 360)));
+      sprite->setOpacity(static_cast<uint8_t>(128 + i % 128));
+    }
     scene->addChild(sprite);
   }
   director.runWithScene(scene);
@@ -117,4 +121,17 @@ void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Frame2000MovingSpritesEngineVersusBareSdl)->Unit(benchmark::kMillisecond);
+
+// The same with every sprite also turning and translucent: the software renderer's slow paths.
+void BM_Frame2000TurningTranslucentSprites(benchmark::State& state) {
+  engine::SdlRenderer* renderer = nullptr;
+  setUpEngine(renderer, true);
+  engine::Director& director = engine::Director::getInstance();
+  for (auto _ : state) director.mainLoop(kFrame);
+  director.end();
+  director.mainLoop(kFrame);
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
+}
+BENCHMARK(BM_Frame2000TurningTranslucentSprites)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -258,6 +258,23 @@ TEST_F(SdlRendererTest, TextAlignsInItsBoxAndTakesItsColourAndStroke) {
   EXPECT_GT(red, 20);
 }
 
+TEST_F(SdlRendererTest, TextCacheStaysBoundedWhenALabelChangesEveryFrame) {
+  // A score counting up renders a new text each frame; old ones must not pile up.
+  std::string score;
+  for (int frameNumber = 0; frameNumber < 1500; ++frameNumber) {
+    list.clear();
+    score = std::to_string(frameNumber * 7);
+    DrawCommand& command = list.add(DrawKind::Text);
+    command.text = &score;
+    command.font = NameRegistry::fonts().idFor("");
+    command.fontSize = 20;
+    command.transform = placed(10, 10);
+    renderer->drawFrame(list);
+  }
+  EXPECT_LT(renderer->cachedTexts(), 400u);
+  EXPECT_GT(inkCount(renderer->readFrame(), 10, 920, 100, 30), 20) << "the last score is drawn";
+}
+
 TEST_F(SdlRendererTest, MeasureTextGrowsWithTheTextAndWraps) {
   Size narrow = renderer->measureText("iii", "", 30, 0);
   Size wide = renderer->measureText("WWW", "", 30, 0);
