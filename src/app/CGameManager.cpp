@@ -26,9 +26,14 @@ constexpr int kTutorialMission = 98;
 constexpr float kFadeSeconds = 0.5f;
 }  // namespace
 
+namespace {
+CGameManager* createdManager = nullptr;
+}
+
 CGameManager* CGameManager::getInst() {
   static CGameManager* manager = [] {
     static CGameManager instance;
+    createdManager = &instance;
     instance.init();
     return &instance;
   }();
@@ -41,7 +46,8 @@ void CGameManager::init() {
 }
 
 void CGameManager::forgetScene(CGameSence* scene) {
-  if (currentScene_ == scene) currentScene_ = nullptr;
+  if (createdManager && createdManager->currentScene_ == scene)
+    createdManager->currentScene_ = nullptr;
 }
 
 void CGameManager::appRun() {

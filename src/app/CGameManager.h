@@ -40,8 +40,9 @@ class CGameManager {
 
   CGameSence* getCurrentScene() const { return currentScene_; }
   int getMenuLayerId() const { return menuLayerId_; }
-  // Called by a scene layer as it goes, so that the manager never keeps a freed scene.
-  void forgetScene(CGameSence* scene);
+  // Called by a scene layer as it goes, so that the manager never keeps a freed scene (does
+  // nothing, and creates nothing, when the manager was never made).
+  static void forgetScene(CGameSence* scene);
 
  private:
   CGameManager() = default;

@@ -14,7 +14,7 @@ void CGameSence::registerAsCurrent() { CLayerManager::getInst()->setCurSence(thi
 
 void CGameSence::unregisterAsCurrent() {
   if (CLayerManager::getInst()->getCurSence() == this) CLayerManager::getInst()->reset();
-  CGameManager::getInst()->forgetScene(this);
+  CGameManager::forgetScene(this);
 }
 
 void CGameSence::onExit() {
