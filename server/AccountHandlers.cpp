@@ -272,7 +272,7 @@ void addAccountRoutes(std::vector<Route>& routes) {
                                   {"/pic/change_pic", Auth::required, changePicture},
                                   // The version check needs no account: its token line, sent once
                                   // logged in, is not looked up.
-                                  {"/game/check_version", Auth::none, checkVersion},
+                                  {"/game/check_version", Auth::none, checkVersion, false},
                                   {"/user/get_kuaiyong_token", Auth::required, kuaiyongToken},
                                   {"/api/user/get_mobile_user", Auth::optional, mobileUser},
                               });

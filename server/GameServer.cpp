@@ -93,7 +93,8 @@ void GameServer::log(uint64_t id, const std::string& path, int httpStatus, int g
 }
 
 void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth auth,
-                       const std::function<nlohmann::json(Call&)>& work, size_t maxBody) {
+                       const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
+                       bool database) {
   const auto started = std::chrono::steady_clock::now();
   const uint64_t id = nextRequestId_++;
   nlohmann::json reply;
@@ -101,6 +102,16 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
   if (req.body.size() > maxBody) {
     reply = failure(status::badRequest);
     httpStatus = 413;
+  } else if (!database && auth == Auth::none) {
+    try {
+      Call call(req, FormBody::parse(req.body), *this, now());
+      reply = work(call);
+      if (!reply.contains("status")) reply["status"] = status::ok;
+    } catch (const Refusal& refusal) {
+      reply = failure(refusal.code);
+    } catch (const std::exception&) {
+      reply = failure(status::badRequest);
+    }
   } else {
     std::lock_guard<std::mutex> lock(database_->mutex());
     try {
@@ -168,10 +179,12 @@ void GameServer::installRoutes() {
   for (const Route& route : routes) {
     const Handler handler = route.handler;
     const Auth auth = route.auth;
-    http_->Post(std::string("/api") + route.path,
-                [this, handler, auth](const httplib::Request& req, httplib::Response& res) {
-                  serve(req, res, auth, handler, static_cast<size_t>(settings_.bodyMaxBytes));
-                });
+    const bool database = route.database;
+    http_->Post(
+        std::string("/api") + route.path,
+        [this, handler, auth, database](const httplib::Request& req, httplib::Response& res) {
+          serve(req, res, auth, handler, static_cast<size_t>(settings_.bodyMaxBytes), database);
+        });
   }
   installUploadRoutes(*this, *http_);
   installProviderRoutes(*this, *http_);

@@ -90,6 +90,7 @@ struct Route {
   const char* path;  // below "/api"
   Auth auth;         // required: the token line must name a live session
   Handler handler;
+  bool database = true;  // false: the handler touches no table and runs without the lock
 };
 
 // Each group of handlers adds its routes.
@@ -137,7 +138,8 @@ class GameServer {
   // Runs one request: body limit, token check (per auth), one transaction around the work,
   // refusals as failure statuses, one log line. Used by every route, form or multipart.
   void serve(const httplib::Request& request, httplib::Response& response, Auth auth,
-             const std::function<nlohmann::json(Call&)>& work, size_t maxBody);
+             const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
+             bool database = true);
 
   int64_t now() const;
   // Moves the server's clock (tests: a day later, a vitality period later).
