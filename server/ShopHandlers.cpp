@@ -140,7 +140,15 @@ nlohmann::json billingSkus(Call& call) {
       {"response", {{{"title", "Operator billing"}, {"code", "BILL"}, {"products", products}}}}};
 }
 
+constexpr int kOpenOrdersPerHour = 20;
+
 nlohmann::json createOrder(Call& call, const CoinPackage* package, const char* channel) {
+  // Orders are rows the client can make at will; an hour's open ones are bounded.
+  Statement open = call.db.prepare(
+      "SELECT COUNT(*) FROM orders WHERE acct_id = ? AND status = 0 AND created > ?");
+  open.bind(call.accountId).bind(call.now - 3600);
+  open.step();
+  if (open.integer(0) >= kOpenOrdersPerHour) throw Refusal{status::tooOften};
   std::string number = randomHex(10);
   number.insert(0, 1, 'T');
   const int64_t coins = package ? package->coins + bonusOf(*package) : 0;
