@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -25,9 +24,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool isNameCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '.' ||
+         c == '/' || c == '-';
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() > suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The string literals of `content` that look like content names.
+std::vector<std::string> contentLiterals(const std::string& content) {
+  std::vector<std::string> found;
+  std::size_t at = 0;
+  while ((at = content.find('"', at)) != std::string::npos) {
+    std::size_t end = at + 1;
+    while (end < content.size() && isNameCharacter(content[end])) ++end;
+    if (end < content.size() && content[end] == '"' && end > at + 1) {
+      std::string name = content.substr(at + 1, end - at - 1);
+      for (const char* suffix : {".png", ".jpg", ".plist", ".fnt", ".mp3"}) {
+        if (endsWith(name, suffix)) {
+          found.push_back(name);
+          break;
+        }
+      }
+      at = end + 1;
+    } else {
+      at = end;
+    }
+  }
+  return found;
+}
+
 // Referenced name -> the first source file that names it.
 std::map<std::string, std::string> referencedNames(const fs::path& root) {
-  static const std::regex literal(R"re("([A-Za-z0-9_%./-]+\.(png|jpg|plist|fnt|mp3))")re");
   std::map<std::string, std::string> names;
   for (const char* folder : {"src", "host"}) {
     if (!fs::is_directory(root / folder)) continue;
@@ -37,11 +68,10 @@ std::map<std::string, std::string> referencedNames(const fs::path& root) {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      const std::string content = text.str();
-      for (std::sregex_iterator it(content.begin(), content.end(), literal), end; it != end; ++it) {
+      for (const std::string& name : contentLiterals(text.str())) {
         // The host's own output (screenshots) is written, not read.
-        if ((*it)[1].str().rfind("screen_", 0) == 0) continue;
-        names.emplace((*it)[1].str(), fs::relative(entry.path(), root).string());
+        if (name.rfind("screen_", 0) == 0) continue;
+        names.emplace(name, fs::relative(entry.path(), root).string());
       }
     }
   }
@@ -67,29 +97,35 @@ std::set<std::string> availableNames(const fs::path& resources) {
 }
 
 bool isGeneratedFamily(const std::string& name) {
-  static const std::regex families(
-      R"(^(style01_|explode_|flower|logo|digit_0|ui02_09_btn_|headImg|effect_01|%d\.png$).*|.*\.(mp3|fnt)$)");
-  return std::regex_match(name, families);
+  for (const char* prefix : {"style01_", "explode_", "flower", "logo", "digit_0", "ui02_09_btn_",
+                             "headImg", "effect_01"}) {
+    if (name.rfind(prefix, 0) == 0) return true;
+  }
+  return name == "%d.png" || endsWith(name, ".mp3") || endsWith(name, ".fnt");
 }
 
-// A printf pattern as a regular expression: %d and %02d become digits, the rest is literal.
-std::regex patternOf(const std::string& name) {
-  std::string expression;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c == '%') {
-      std::size_t j = i + 1;
-      while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
-      if (j < name.size() && (name[j] == 'd' || name[j] == 's')) {
-        expression += name[j] == 'd' ? "[0-9]+" : ".+";
-        i = j;
-        continue;
+// Whether `text` is what the printf pattern `pattern` can print: %d and %0Nd stand for one or
+// more digits, %s for any non-empty text; everything else stands for itself.
+bool matchesPattern(const std::string& text, std::size_t t, const std::string& pattern,
+                    std::size_t p) {
+  if (p == pattern.size()) return t == text.size();
+  if (pattern[p] == '%') {
+    std::size_t q = p + 1;
+    while (q < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[q]))) ++q;
+    if (q < pattern.size() && (pattern[q] == 'd' || pattern[q] == 's')) {
+      bool digits = pattern[q] == 'd';
+      for (std::size_t end = t + 1; end <= text.size(); ++end) {
+        if (digits && !std::isdigit(static_cast<unsigned char>(text[end - 1]))) break;
+        if (matchesPattern(text, end, pattern, q + 1)) return true;
       }
+      return false;
     }
-    if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos) expression += '\\';
-    expression += c;
   }
-  return std::regex(expression);
+  return t < text.size() && text[t] == pattern[p] && matchesPattern(text, t + 1, pattern, p + 1);
+}
+
+bool matchesPattern(const std::string& text, const std::string& pattern) {
+  return matchesPattern(text, 0, pattern, 0);
 }
 
 TEST(AssetCheckTest, EveryNameTheCodeUsesHasAnAsset) {
@@ -106,9 +142,8 @@ TEST(AssetCheckTest, EveryNameTheCodeUsesHasAnAsset) {
   for (const auto& [name, source] : referenced) {
     bool found = available.count(name) != 0;
     if (!found && name.find('%') != std::string::npos) {
-      std::regex pattern = patternOf(name);
       for (const std::string& candidate : available) {
-        if (std::regex_match(candidate, pattern)) {
+        if (matchesPattern(candidate, name)) {
           found = true;
           break;
         }
@@ -127,10 +162,13 @@ TEST(AssetCheckTest, EveryNameTheCodeUsesHasAnAsset) {
 }
 
 TEST(AssetCheckTest, PatternsMatchOnlyTheirShape) {
-  EXPECT_TRUE(std::regex_match("style01_digit_03.png", patternOf("style01_digit_%02d.png")));
-  EXPECT_TRUE(std::regex_match("flower_29.png", patternOf("flower_%d.png")));
-  EXPECT_FALSE(std::regex_match("flower_x.png", patternOf("flower_%d.png")));
-  EXPECT_FALSE(std::regex_match("flowerA1.png", patternOf("flower.%d.png")));
+  EXPECT_TRUE(matchesPattern("style01_digit_03.png", "style01_digit_%02d.png"));
+  EXPECT_TRUE(matchesPattern("flower_29.png", "flower_%d.png"));
+  EXPECT_FALSE(matchesPattern("flower_x.png", "flower_%d.png"));
+  EXPECT_FALSE(matchesPattern("flower_.png", "flower_%d.png"));
+  EXPECT_TRUE(matchesPattern("help_a_b.png", "help_%s.png"));
+  EXPECT_EQ(contentLiterals("f(\"a.png\", \"x y.png\", \"b.txt\", \"c.plist\")"),
+            (std::vector<std::string>{"a.png", "c.plist"}));
   EXPECT_TRUE(isGeneratedFamily("style01_flag.png"));
   EXPECT_TRUE(isGeneratedFamily("win.mp3"));
   EXPECT_FALSE(isGeneratedFamily("qh_bg.png"));
