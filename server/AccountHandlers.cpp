@@ -40,7 +40,7 @@ int64_t findAccount(Call& call, const std::string& acct) {
 // publisher accounts with the publisher platform's password; platform accounts with an access
 // token of the social network in the session field (their password is a fixed text shared by
 // every installation and proves nothing).
-int proveIdentity(Call& call, int64_t accountId, const std::string& acct, int kind,
+int proveIdentity(Call& call, int64_t accountId, const std::string& acct,
                   const std::string& password, const std::string& session) {
   if (isPublisherAccount(acct)) return checkProviderPassword(call, publisherEmail(acct), password);
   Statement read = call.db.prepare("SELECT password_hash, kind FROM accounts WHERE id = ?");
@@ -49,7 +49,6 @@ int proveIdentity(Call& call, int64_t accountId, const std::string& acct, int ki
   const std::string stored = read.text(0);
   // The kind the account was registered with decides, not the kind this request claims.
   const int storedKind = static_cast<int>(read.integer(1));
-  (void)kind;
   if (!(storedKind == 0 || storedKind == 7 || storedKind == 8))
     return checkSocialToken(call.settings, session, acct, call.now) ? status::ok
                                                                     : status::wrongPassword;
@@ -111,12 +110,12 @@ nlohmann::json deviceAccount(Call& call) {
 nlohmann::json login(Call& call) {
   const std::string acct = call.text("acct", kMaxAccount);
   const std::string password = call.optionalText("password", kMaxPassword);
-  const int kind = static_cast<int>(call.number("plat_id", 0, 1000));
+  call.number("plat_id", 0, 1000);
   call.optionalText("uin", 128);
   const std::string session = call.optionalText("session", 1024);
   const int64_t id = findAccount(call, acct);
   if (id == 0) throw Refusal{status::noSuchAccount};
-  const int proven = proveIdentity(call, id, acct, kind, password, session);
+  const int proven = proveIdentity(call, id, acct, password, session);
   if (proven != status::ok) throw Refusal{proven};
 
   const std::string token = randomHex(32);

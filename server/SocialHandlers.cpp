@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
