@@ -49,6 +49,13 @@ bool saveScreen(engine::SdlRenderer& renderer, const std::string& path) {
 
 }  // namespace
 
+void followWindowSize(engine::SdlRenderer& renderer, int width, int height) {
+  renderer.setOutputSize(width, height);
+  engine::Director& director = engine::Director::getInstance();
+  director.setFrameSize(renderer.outputSize());
+  renderer.setView(director.getView());
+}
+
 int runHost(const HostOptions& options) {
   engine::FileUtils& files = engine::FileUtils::getInstance();
   // The checkout's Resources folder (built in), else one beside the working directory.
@@ -121,9 +128,7 @@ int runHost(const HostOptions& options) {
         if (event.type == SDL_QUIT) quit = true;
         if (event.type == SDL_WINDOWEVENT && sdl) {
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            sdl->setOutputSize(event.window.data1, event.window.data2);
-            director.setFrameSize(sdl->outputSize());
-            sdl->setView(director.getView());
+            followWindowSize(*sdl, event.window.data1, event.window.data2);
           } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             gameDidEnterBackground();
           } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {

@@ -6,9 +6,17 @@
 
 #include "host/HostOptions.h"
 
+namespace engine {
+class SdlRenderer;
+}
+
 namespace host {
 
 // Runs the game as the options say; the process's exit code.
 int runHost(const HostOptions& options);
+
+// The window became `width` x `height` pixels: the renderer and the director take the new
+// show-all mapping together, so drawing and touches keep agreeing.
+void followWindowSize(engine::SdlRenderer& renderer, int width, int height);
 
 }  // namespace host

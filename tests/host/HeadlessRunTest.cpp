@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "host/Host.h"
+#include "host/InputMapper.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -52,6 +55,23 @@ TEST(HeadlessRunTest, ScreenshotRunSavesWhatThePlayerSees) {
   auto renderer = engine::SdlRenderer::createOffscreen(8, 8);
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->textureSize(folder.file("shot.png")), engine::Size(320, 480));
+}
+
+TEST(HeadlessRunTest, AResizedWindowKeepsDrawingAndTouchesInAgreement) {
+  testing_support::EngineHarness harness;
+  harness.boot();
+  auto window = engine::SdlRenderer::createWindow("test", 320, 480);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  host::followWindowSize(*window, 1000, 500);  // wide: the design is 333 wide in the middle
+  const engine::ViewMapping& drawn = window->view();
+  const engine::ViewMapping& touched = engine::Director::getInstance().getView();
+  EXPECT_NEAR(drawn.scale, 500.0f / 960, 1e-4);
+  EXPECT_NEAR(touched.scale, drawn.scale, 1e-5);
+  EXPECT_NEAR(touched.letterboxOrigin.x, drawn.letterboxOrigin.x, 1e-3);
+  EXPECT_NEAR(drawn.letterboxOrigin.x, (1000 - 640 * drawn.scale) / 2, 1e-2);
+  engine::Vec2 centre = host::InputMapper::toDesign(500, 250, touched);
+  EXPECT_NEAR(centre.x, 320, 0.5);
+  EXPECT_NEAR(centre.y, 480, 0.5);
 }
 
 TEST(HeadlessRunTest, WindowRendererDrawsAndFollowsResizesOnTheDummyDriver) {
