@@ -13,13 +13,15 @@
 namespace {
 
 struct Harness {
+  std::string folder;
   std::unique_ptr<server::GameServer> server;
   std::string token;
 
   Harness() {
     char pattern[] = "/tmp/fuzz-server-XXXXXX";
     server::GameServer::Options options;
-    options.dataDir = mkdtemp(pattern);
+    folder = mkdtemp(pattern);
+    options.dataDir = folder;
     options.quiet = true;
     options.adjust = [](server::Settings& s) { s.passwordIterations = 1; };
     server = std::make_unique<server::GameServer>(options);
@@ -30,6 +32,12 @@ struct Harness {
     const std::string login =
         call("/user/login", "acct=fuzz&password=pw&plat_id=0&uin=&session=", "");
     token = nlohmann::json::parse(login)["token"];
+  }
+
+  ~Harness() {
+    server.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
 
   std::string call(const std::string& path, const std::string& body, const std::string& tokenLine) {
