@@ -20,6 +20,7 @@ namespace {
 
 constexpr Size kDefaultDesign{640, 960};
 constexpr int kPlaceholderSize = 32;
+int imageUsers = 0;  // renderers that started SDL_image
 
 bool fileExists(const std::string& path) {
   struct stat info {};
@@ -125,7 +126,8 @@ bool SdlRenderer::start(SDL_Window* window, SDL_Surface* surface) {
     engine::log("renderer: cannot create an SDL renderer: %s", SDL_GetError());
     return false;
   }
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (imageUsers++ == 0) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  imageStarted_ = true;
   text_ = std::make_unique<SdlText>(renderer_);
   int width = 0;
   int height = 0;
@@ -148,7 +150,8 @@ SdlRenderer::~SdlRenderer() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  IMG_Quit();
+  // SDL_image does not count its users; the last renderer closes it.
+  if (imageStarted_ && --imageUsers == 0) IMG_Quit();
 }
 
 void SdlRenderer::setOutputSize(int width, int height) {

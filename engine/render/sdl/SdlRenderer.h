@@ -125,6 +125,7 @@ class SdlRenderer : public Renderer {
   std::vector<uint32_t> maskPixels_;
   std::vector<uint32_t> targetPixels_;
   unsigned long frames_ = 0;
+  bool imageStarted_ = false;
 };
 
 }  // namespace engine
