@@ -101,8 +101,8 @@ void ServerFixture::expectLedgerConsistent() {
 
 std::string ServerFixture::matchEndBody(int64_t matchId, int64_t mark, int64_t lines,
                                         int64_t mushrooms, int type, const std::string& tail,
-                                        int64_t coin, int64_t characterNum,
-                                        const std::string& salt) const {
+                                        int64_t coin, int64_t characterNum, const std::string& salt,
+                                        const std::string& characters) const {
   char text[512];
   std::snprintf(text, sizeof text,
                 "match_id=%lld&character_num=%lld&coin=%lld&mark=%lld&lines=%lld&"
@@ -113,9 +113,7 @@ std::string ServerFixture::matchEndBody(int64_t matchId, int64_t mark, int64_t l
   const std::string verify =
       server::md5Hex(std::string(text) + (salt.empty() ? server_->settings().signSalt : salt));
   // Reward-order attacks put their fields before the check value, the others the tool list.
-  if (type == 3)
-    return std::string(text) + tail + "&verify=" + verify + "&character_id=0&character_show=0";
-  return std::string(text) + tail + "&verify=" + verify + "&character_id=0&character_show=0";
+  return std::string(text) + tail + "&verify=" + verify + characters;
 }
 
 }  // namespace server_test

@@ -49,9 +49,11 @@ class ServerFixture : public ::testing::Test {
   int64_t scalar(const char* sql, int64_t value = 0);
 
   // The match-end body as the client builds it, with its check value from the salt.
-  std::string matchEndBody(int64_t matchId, int64_t mark, int64_t lines, int64_t mushrooms,
-                           int type, const std::string& tail = "&tool_id=", int64_t coin = 0,
-                           int64_t characterNum = 0, const std::string& salt = "") const;
+  std::string matchEndBody(
+      int64_t matchId, int64_t mark, int64_t lines, int64_t mushrooms, int type,
+      const std::string& tail = "&tool_id=", int64_t coin = 0, int64_t characterNum = 0,
+      const std::string& salt = "",
+      const std::string& characters = "&character_id=0&character_show=0") const;
 
   testing_support::TempDir folder_;
   std::unique_ptr<server::GameServer> server_;

@@ -187,4 +187,25 @@ TEST_F(ServerMatches, RandomOpponentIsAnotherAccountAndFriendMustExist) {
   EXPECT_EQ(nlohmann::json::parse(count["onevone_count_result"].get<std::string>())["count"], 1);
 }
 
+TEST_F(ServerMatches, WordCollectionMovesOneGlyphAGameAndPaysEachPhraseOnce) {
+  const auto end = [&](int mark, int characterNum, const std::string& characters) {
+    return post("/game/match_end",
+                matchEndBody(0, mark, 10, 0, 4, "&tool_id=", 0, characterNum, "", characters),
+                creator.token);
+  };
+  auto word = [&] { return post("/user/get_user_character", "nil", creator.token); };
+  EXPECT_EQ(end(1000, 0, "&character_id=0&character_show=5")["status"], 0);
+  EXPECT_EQ(word()["character_show"], 0);  // five glyphs in one game: not believed
+  end(1001, 0, "&character_id=0&character_show=1");
+  EXPECT_EQ(word()["character_show"], 1);
+  const int64_t before = coins(creator);
+  auto done = end(1002, 1, "&character_id=1&character_show=0");
+  EXPECT_EQ(done["coins"], before + 2 + 100);  // the game's two coins and the phrase
+  EXPECT_EQ(word()["character_id"], 1);
+  auto again = end(1003, 1, "&character_id=1&character_show=0");
+  EXPECT_EQ(again["coins"], before + 4 + 100);
+  EXPECT_EQ(end(1004, 1, "&character_id=5&character_show=0")["coins"], before + 6 + 100);
+  EXPECT_EQ(word()["character_id"], 1);
+}
+
 }  // namespace server_test

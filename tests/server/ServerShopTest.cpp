@@ -230,4 +230,21 @@ TEST_F(ServerShop, ScreenshotUploadIsBoundedAndStoredUnderTheDataFolder) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM uploads"), 1);
 }
 
+TEST_F(ServerShop, PaymentPageOfTheServerItselfPaysTheOrderOnce) {
+  const Player player = newPlayer("pager");
+  const int64_t before = coins(player);
+  const std::string number = order(player);
+  const std::string url =
+      post("/pay/pay_notify_mol", "order_number=" + number, player.token)["pay_url"];
+  auto c = client();
+  auto page = c->Get(url.substr(url.find("/sim/")).c_str());
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find(number), std::string::npos);
+  EXPECT_EQ(simulated("/sim/pay/confirm", "order_number=" + number)["status"], 0);
+  EXPECT_EQ(simulated("/sim/pay/confirm", "order_number=" + number)["status"], 7);
+  EXPECT_EQ(coins(player), before + 600);
+  EXPECT_EQ(post("/vitality/get_recover_vitality_count", " ", player.token)["count"], 1);
+  EXPECT_EQ(post("/game/add_vitality", " ", player.token)["status"], 6);  // vitality is full
+}
+
 }  // namespace server_test
