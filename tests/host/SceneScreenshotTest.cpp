@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "PixelProbe.h"
+#include "app/CLogoScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -224,6 +225,21 @@ TEST_F(SceneScreenshotTest, ProgressBarsClippingMaskAndNinePatch) {
       << describe(designPixel(image, 450, 677));
   EXPECT_TRUE(near(designPixel(image, 300 + 3, 600), kBlue));
   EXPECT_TRUE(near(designPixel(image, 300 + 12, 600), kWhite));
+}
+
+TEST_F(SceneScreenshotTest, GameLogoSceneShowsTheLogoCaptionAndFlowers) {
+  CLogoScene* logoLayer = CLogoScene::create();
+  ASSERT_NE(logoLayer, nullptr);
+  Scene* scene = Scene::create();
+  scene->addChild(logoLayer);
+  Image image = shoot(scene);
+  Color4B logo = designPixel(image, 150, 480);
+  EXPECT_GT(logo.g, logo.r + 40) << "the logo's grass " << describe(logo);
+  auto yellow = [](Color4B c) { return c.r > 200 && c.g > 180 && c.b < 140; };
+  EXPECT_GT(countWhere(image, Rect(180, 300, 280, 70), yellow), 300) << "the caption";
+  auto petal = [](Color4B c) { return c.r > 180 && c.g < 80 && c.b < 100; };
+  EXPECT_GT(countWhere(image, Rect(340, 80, 120, 120), petal), 300) << "the flower";
+  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
 }
 
 TEST_F(SceneScreenshotTest, HostLogoSceneShowsTheLogoAndItsText) {
