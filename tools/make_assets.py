@@ -108,7 +108,8 @@ def make_generic(folder, taken):
     save_picture(sheet, folder / generic.SHARED_PICTURE)
     text = sheet_plist(generic.SHARED_PICTURE, places, sheet.size)
     for name in generic.SHEETS:
-        save_text(text, folder / (name + ".plist"))
+        if name not in art.SHEETS:  # a sheet drawn in art.py keeps its own frames
+            save_text(text, folder / (name + ".plist"))
     return len(jobs)
 
 
