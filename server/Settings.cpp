@@ -144,6 +144,7 @@ nlohmann::json Settings::toJson() const {
                          {"upload_max_bytes", uploadMaxBytes},
                          {"body_max_bytes", bodyMaxBytes},
                          {"threads", threads},
+                         {"simulated_providers", simulatedProviders},
                          {"client_version", clientVersion},
                          {"minimum_client_version", minimumClientVersion},
                          {"download_url", downloadUrl},
@@ -210,6 +211,7 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "upload_max_bytes", uploadMaxBytes);
   take(file, "body_max_bytes", bodyMaxBytes);
   take(file, "threads", threads);
+  take(file, "simulated_providers", simulatedProviders);
   take(file, "client_version", clientVersion);
   take(file, "minimum_client_version", minimumClientVersion);
   take(file, "download_url", downloadUrl);

@@ -65,6 +65,9 @@ struct Settings {
   int feedbackMaxLength = 512;
   int uploadMaxBytes = 1 << 20;
   int bodyMaxBytes = 8192;
+  // The simulated store, card issuer, payment provider and social network below /sim mint
+  // receipts and tokens for anyone: development only, off where coins matter.
+  bool simulatedProviders = true;
   int threads = 64;  // keep-alive connections each hold a pool thread while open
   std::string clientVersion = "v1.06.001";
   std::string minimumClientVersion = "v1.00.000";

@@ -265,6 +265,7 @@ std::string signNotice(const Settings& settings, const std::string& orderNumber,
 }
 
 void installProviderRoutes(GameServer& server, httplib::Server& http) {
+  if (!server.settings().simulatedProviders) return;
   page(server, http, "/sim/social/login", socialLogin);
   page(server, http, "/sim/store/purchase", storePurchase);
   page(server, http, "/sim/card/issue", issueCard);

@@ -247,4 +247,13 @@ TEST_F(ServerShop, PaymentPageOfTheServerItselfPaysTheOrderOnce) {
   EXPECT_EQ(post("/game/add_vitality", " ", player.token)["status"], 6);  // vitality is full
 }
 
+TEST_F(ServerShop, SimulatedProvidersCanBeSwitchedOff) {
+  startServer([](server::Settings& s) { s.simulatedProviders = false; });
+  auto c = client();
+  auto result =
+      c->Post("/sim/store/purchase", "product_id=coins_600", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 404);
+}
+
 }  // namespace server_test
