@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -85,6 +86,11 @@ int runHost(const HostOptions& options) {
     }
   }
   if (sdl) frameSize = sdl->outputSize();
+  // Without a window nobody listens: the silent driver spares a sound server the attempt (and
+  // the log its failure writes on machines without one). An explicit SDL_AUDIODRIVER wins.
+  if (!options.windowed() && !std::getenv("SDL_AUDIODRIVER")) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
   engine::AudioEngine::install(engine::SdlAudioEngine::create());
   if (sdl && sdl->window()) SDL_StopTextInput();
 
