@@ -65,57 +65,77 @@ void setUpEngine(engine::SdlRenderer*& renderer, bool turning = false) {
   director.mainLoop(kFrame);
 }
 
-// Draws the same pictures at `places` with plain SDL calls, `frames` times; seconds per frame.
-double bareFrames(const std::vector<SDL_FRect>& places, int frames) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  SDL_Surface* picture = IMG_Load(picturePath().c_str());
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-  SDL_FreeSurface(picture);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  auto start = std::chrono::steady_clock::now();
-  for (int frame = 0; frame < frames; ++frame) {
+// Plain SDL: its own off-screen surface and software renderer, and the same picture.
+struct BareSdl {
+  BareSdl() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Surface* picture = IMG_Load(picturePath().c_str());
+    texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_FreeSurface(picture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  }
+  ~BareSdl() {
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void frame(const std::vector<SDL_FRect>& places) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (const SDL_FRect& place : places) SDL_RenderCopyF(renderer, texture, nullptr, &place);
     SDL_RenderPresent(renderer);
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
-  return seconds / frames;
-}
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+};
 
-void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
-  engine::SdlRenderer* renderer = nullptr;
-  setUpEngine(renderer);
-  engine::Director& director = engine::Director::getInstance();
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) director.mainLoop(kFrame);
-  double engineFrame =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-
-  // The bare loop draws where the engine's last frame drew.
-  std::vector<SDL_FRect> places;
-  for (const engine::DrawCommand& command : director.lastDrawList().commands()) {
+// Where the engine's last frame drew its pictures, in the bare loop's pixels.
+void placesOf(const engine::DrawList& list, std::vector<SDL_FRect>& places) {
+  places.clear();
+  for (const engine::DrawCommand& command : list.commands()) {
     if (command.kind != engine::DrawKind::Quad) continue;
     engine::Vec2 origin = command.transform.apply({0, 0});
     places.push_back(
         {origin.x, 960 - origin.y - command.size.height, command.size.width, command.size.height});
   }
-  director.end();
-  director.mainLoop(kFrame);
-  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
-  double bareFrame =
-      bareFrames(places, static_cast<int>(std::min<int64_t>(state.iterations(), 300)));
+}
 
+// Each iteration draws one engine frame and then one bare frame of the same pictures at the
+// places the engine just used, so both see the same machine load; the counters split the time.
+void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
+  engine::SdlRenderer* renderer = nullptr;
+  setUpEngine(renderer);
+  engine::Director& director = engine::Director::getInstance();
+  BareSdl bare;
+  std::vector<SDL_FRect> places;
+  places.reserve(kSprites);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration engineTime{};
+  Clock::duration bareTime{};
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    director.mainLoop(kFrame);
+    Clock::time_point middle = Clock::now();
+    placesOf(director.lastDrawList(), places);
+    Clock::time_point bareStart = Clock::now();
+    bare.frame(places);
+    Clock::time_point end = Clock::now();
+    engineTime += middle - start;
+    bareTime += end - bareStart;
+  }
+  double frames = static_cast<double>(state.iterations());
+  double engineFrame = std::chrono::duration<double>(engineTime).count() / frames;
+  double bareFrame = std::chrono::duration<double>(bareTime).count() / frames;
   state.counters["engine_ms"] = engineFrame * 1e3;
   state.counters["bare_sdl_ms"] = bareFrame * 1e3;
   state.counters["overhead_ratio"] = engineFrame / bareFrame;
   state.counters["pictures"] = static_cast<double>(places.size());
+  director.end();
+  director.mainLoop(kFrame);
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
 }
 
 }  // namespace
