@@ -128,7 +128,9 @@ Vitality useVitality(Call& call, int64_t accountId) {
 
 void addVitality(Call& call, int64_t accountId, int points) {
   currentVitality(call, accountId);
-  call.db.prepare("UPDATE accounts SET vitality = vitality + ? WHERE id = ?")
+  // Gifts and rewards fill vitality up to the maximum, never beyond it.
+  call.db.prepare("UPDATE accounts SET vitality = MIN(?, vitality + ?) WHERE id = ?")
+      .bind(call.settings.vitalityMax)
       .bind(points)
       .bind(accountId)
       .run();
