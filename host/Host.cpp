@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -100,10 +100,7 @@ int runHost(const HostOptions& options) {
   if (sdl) sdl->setView(director.getView());
 
   bool launched = options.hostScene ? runHostScene() : launchGame([] { quitSignal = 1; });
-  if (!launched) {
-    engine::log("game: nothing to run");
-    return 1;
-  }
+  if (!launched) engine::log("game: nothing to run");
 
   InputMapper input;
   input.setTextSink([](const std::string& text) {
@@ -117,8 +114,8 @@ int runHost(const HostOptions& options) {
   double gameTime = 0;
   double nextShot = options.screenshotEvery;
   int shots = 0;
-  bool quit = false;
-  int exitCode = 0;
+  bool quit = !launched;
+  int exitCode = launched ? 0 : 1;
   if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
 
   while (!quit) {
@@ -135,9 +132,9 @@ int runHost(const HostOptions& options) {
         if (event.type == SDL_WINDOWEVENT && sdl) {
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             followWindowSize(*sdl, event.window.data1, event.window.data2);
-          } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !options.hostScene) {
             gameDidEnterBackground();
-          } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && !options.hostScene) {
             gameWillEnterForeground();
           }
         }
