@@ -14,8 +14,8 @@ using namespace engine;
 
 namespace {
 
-// Two seconds of a quiet tone as 16-bit mono WAV.
-void writeTone(const std::string& path, double seconds = 2) {
+// A quiet tone as 16-bit mono WAV, long enough that no effect ends while a test looks at it.
+void writeTone(const std::string& path, double seconds = 30) {
   const int rate = 22050;
   const int samples = static_cast<int>(rate * seconds);
   std::ofstream out(path, std::ios::binary);
