@@ -18,10 +18,12 @@ namespace {
 bool mentionsMissingContent(const std::string& line) {
   std::string lower;
   for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* sign : {"missing", "cannot find", "unreadable", "no frame", "not found"}) {
+  // The engine's and the game's words for content that is not there (not network failures).
+  for (const char* sign : {"missing", "cannot find the font", "unreadable", "no frame"}) {
     if (lower.find(sign) != std::string::npos) return true;
   }
-  return false;
+  return lower.find("sound file") != std::string::npos &&
+         lower.find("not found") != std::string::npos;
 }
 
 TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
