@@ -9,35 +9,19 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "net/AccountRecords.h"
 
-namespace {
-CCTipsLayer* openLayer = nullptr;
-}
-
 CCTipsLayer* CCTipsLayer::instance(const std::string& text, bool update) {
-  if (openLayer) {
-    openLayer->text_->setString(text);
-    return openLayer;
+  if (CCTipsLayer* open = OverlaySlot<CCTipsLayer>::get()) {
+    open->text_->setString(text);
+    return open;
   }
-  engine::Node* parent = overlayParent();
-  if (!parent) return nullptr;
-  CCTipsLayer* layer = engine::createObject<CCTipsLayer>(text, update);
-  if (!layer) return nullptr;
-  parent->addChild(layer, kZOrder);
-  openLayer = layer;
-  return layer;
+  return OverlaySlot<CCTipsLayer>::open(text, update);
 }
 
-void CCTipsLayer::freeInstance() {
-  CCTipsLayer* layer = openLayer;
-  openLayer = nullptr;
-  if (layer) layer->removeFromParent(true);
-}
+void CCTipsLayer::freeInstance() { OverlaySlot<CCTipsLayer>::free(); }
 
-CCTipsLayer* CCTipsLayer::current() { return openLayer; }
+CCTipsLayer* CCTipsLayer::current() { return OverlaySlot<CCTipsLayer>::get(); }
 
-CCTipsLayer::~CCTipsLayer() {
-  if (openLayer == this) openLayer = nullptr;
-}
+CCTipsLayer::~CCTipsLayer() { OverlaySlot<CCTipsLayer>::forget(this); }
 
 bool CCTipsLayer::init(const std::string& text, bool update) {
   if (!engine::Layer::init()) return false;

@@ -247,5 +247,7 @@ void CList::openPersonalInfo(eListType type, int playerId) {
   } else {
     layers->showUI(eLT_Rank, false);
   }
+  // The marker tells the information screen, while it opens, that the text is an account id.
   layers->showUI(eLT_PersonalInfo, true);
+  person->queryById = 0;
 }

@@ -5,32 +5,16 @@
 #include "engine/core/Actions.h"
 #include "engine/ui/Sprite.h"
 
-namespace {
-CProcessLayer* openLayer = nullptr;
-}
-
 CProcessLayer* CProcessLayer::instance() {
-  if (openLayer) return openLayer;
-  engine::Node* parent = overlayParent();
-  if (!parent) return nullptr;
-  CProcessLayer* layer = engine::createObject<CProcessLayer>();
-  if (!layer) return nullptr;
-  parent->addChild(layer, kZOrder);
-  openLayer = layer;
-  return layer;
+  if (CProcessLayer* open = OverlaySlot<CProcessLayer>::get()) return open;
+  return OverlaySlot<CProcessLayer>::open();
 }
 
-void CProcessLayer::freeInstance() {
-  CProcessLayer* layer = openLayer;
-  openLayer = nullptr;
-  if (layer) layer->removeFromParent(true);
-}
+void CProcessLayer::freeInstance() { OverlaySlot<CProcessLayer>::free(); }
 
-bool CProcessLayer::isOpened() { return openLayer != nullptr; }
+bool CProcessLayer::isOpened() { return OverlaySlot<CProcessLayer>::get() != nullptr; }
 
-CProcessLayer::~CProcessLayer() {
-  if (openLayer == this) openLayer = nullptr;
-}
+CProcessLayer::~CProcessLayer() { OverlaySlot<CProcessLayer>::forget(this); }
 
 bool CProcessLayer::init() {
   if (!engine::Layer::init()) return false;

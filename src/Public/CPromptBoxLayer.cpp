@@ -7,34 +7,22 @@
 #include "engine/ui/Scale9Sprite.h"
 
 namespace {
-CPromptBoxLayer* openLayer = nullptr;
 const engine::Vec2 kPromptPosition{320, 800};
 }  // namespace
 
 CPromptBoxLayer* CPromptBoxLayer::instance(const std::string& text, engine::Color3B colour) {
-  if (!openLayer) {
-    engine::Node* parent = overlayParent();
-    if (!parent) return nullptr;
-    CPromptBoxLayer* layer = engine::createObject<CPromptBoxLayer>();
-    if (!layer) return nullptr;
-    parent->addChild(layer, kZOrder);
-    openLayer = layer;
-  }
-  openLayer->addPrompt(text, colour);
-  return openLayer;
+  CPromptBoxLayer* layer = OverlaySlot<CPromptBoxLayer>::get();
+  if (!layer) layer = OverlaySlot<CPromptBoxLayer>::open();
+  if (!layer) return nullptr;
+  layer->addPrompt(text, colour);
+  return layer;
 }
 
-void CPromptBoxLayer::freeInstance() {
-  CPromptBoxLayer* layer = openLayer;
-  openLayer = nullptr;
-  if (layer) layer->removeFromParent(true);
-}
+void CPromptBoxLayer::freeInstance() { OverlaySlot<CPromptBoxLayer>::free(); }
 
-CPromptBoxLayer* CPromptBoxLayer::current() { return openLayer; }
+CPromptBoxLayer* CPromptBoxLayer::current() { return OverlaySlot<CPromptBoxLayer>::get(); }
 
-CPromptBoxLayer::~CPromptBoxLayer() {
-  if (openLayer == this) openLayer = nullptr;
-}
+CPromptBoxLayer::~CPromptBoxLayer() { OverlaySlot<CPromptBoxLayer>::forget(this); }
 
 void CPromptBoxLayer::addPrompt(const std::string& text, engine::Color3B colour) {
   // Boxes already hidden are dropped so that a long session does not pile them up.

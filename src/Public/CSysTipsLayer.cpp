@@ -9,37 +9,25 @@
 #include "engine/ui/Sprite.h"
 
 namespace {
-CSysTipsLayer* openLayer = nullptr;
 constexpr engine::Color3B kTextColour{70, 27, 7};
 }  // namespace
 
 CSysTipsLayer* CSysTipsLayer::instance(CSysTipsDelegate* delegate, const std::string& text,
                                        int style) {
-  if (openLayer) {
-    openLayer->text_->setString(text);
-    openLayer->delegate_ = delegate;
-    return openLayer;
+  if (CSysTipsLayer* open = OverlaySlot<CSysTipsLayer>::get()) {
+    open->text_->setString(text);
+    // The latest caller waits for the answer (the first may be gone by now).
+    open->delegate_ = delegate;
+    return open;
   }
-  engine::Node* parent = overlayParent();
-  if (!parent) return nullptr;
-  CSysTipsLayer* layer = engine::createObject<CSysTipsLayer>(delegate, text, style);
-  if (!layer) return nullptr;
-  parent->addChild(layer, kZOrder);
-  openLayer = layer;
-  return layer;
+  return OverlaySlot<CSysTipsLayer>::open(delegate, text, style);
 }
 
-void CSysTipsLayer::freeInstance() {
-  CSysTipsLayer* layer = openLayer;
-  openLayer = nullptr;
-  if (layer) layer->removeFromParent(true);
-}
+void CSysTipsLayer::freeInstance() { OverlaySlot<CSysTipsLayer>::free(); }
 
-CSysTipsLayer* CSysTipsLayer::current() { return openLayer; }
+CSysTipsLayer* CSysTipsLayer::current() { return OverlaySlot<CSysTipsLayer>::get(); }
 
-CSysTipsLayer::~CSysTipsLayer() {
-  if (openLayer == this) openLayer = nullptr;
-}
+CSysTipsLayer::~CSysTipsLayer() { OverlaySlot<CSysTipsLayer>::forget(this); }
 
 bool CSysTipsLayer::init(CSysTipsDelegate* delegate, const std::string& text, int style) {
   if (!engine::ColorLayer::init({0, 0, 0, 100})) return false;

@@ -46,13 +46,18 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
   return pieces;
 }
 
-std::string formatString(const char* format, ...) {
+std::string formatStringV(const char* format, va_list arguments) {
   char buffer[1024];
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  return buffer;
+}
+
+std::string formatString(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  std::string text = formatStringV(format, arguments);
   va_end(arguments);
-  return buffer;
+  return text;
 }
 
 double mathRand(double a, double b) {

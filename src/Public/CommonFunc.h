@@ -2,6 +2,7 @@
 // (conversions, replacing and splitting text, bounded formatting, lrand48-based draws).
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ std::string replaceString(const std::string& text, const std::string& from, cons
 std::vector<std::string> splitString(const std::string& text, const std::string& separator);
 // printf-style, at most 1023 characters.
 [[gnu::format(printf, 1, 2)]] std::string formatString(const char* format, ...);
+// The same with the arguments already gathered (for other printf-style helpers).
+[[gnu::format(printf, 1, 0)]] std::string formatStringV(const char* format, va_list arguments);
 
 // A uniform real between a and b (from lrand48).
 double mathRand(double a, double b);

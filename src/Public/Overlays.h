@@ -3,13 +3,42 @@
 // pointer that it clears itself when it goes, so no pointer outlives the scene that owned it.
 #pragma once
 
-namespace engine {
-class Node;
-class Layer;
-}  // namespace engine
+#include <utility>
+
+#include "engine/core/Node.h"
 
 // The node the overlays are added to, or null when no scene runs.
 engine::Node* overlayParent();
+
+// The one instance of overlay T: opened on the running scene at T::kZOrder, removed by free(),
+// and forgotten by the overlay's own destructor, so the pointer never outlives the layer.
+template <class T>
+class OverlaySlot {
+ public:
+  static T* get() { return open_; }
+  // A new T on the running scene, kept as the instance; null when no scene runs or T fails.
+  template <class... Args>
+  static T* open(Args&&... args) {
+    engine::Node* parent = overlayParent();
+    if (!parent) return nullptr;
+    T* layer = engine::createObject<T>(std::forward<Args>(args)...);
+    if (!layer) return nullptr;
+    parent->addChild(layer, T::kZOrder);
+    open_ = layer;
+    return layer;
+  }
+  static void free() {
+    T* layer = open_;
+    open_ = nullptr;
+    if (layer) layer->removeFromParent(true);
+  }
+  static void forget(const T* layer) {
+    if (open_ == layer) open_ = nullptr;
+  }
+
+ private:
+  static inline T* open_ = nullptr;
+};
 // Closes every overlay (the state is changing and the running scene is about to go).
 void closeAllOverlays();
 // Closes the overlays that any new screen replaces: the prompt box and those registered below.

@@ -10,32 +10,16 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 
-namespace {
-Prompt* openLayer = nullptr;
-}
-
 Prompt* Prompt::instance(const std::string& text, Operate operate, eLayerTag layerToHide) {
-  if (openLayer) return openLayer;
-  engine::Node* parent = overlayParent();
-  if (!parent) return nullptr;
-  Prompt* layer = engine::createObject<Prompt>(text, operate, layerToHide);
-  if (!layer) return nullptr;
-  parent->addChild(layer, kZOrder);
-  openLayer = layer;
-  return layer;
+  if (Prompt* open = OverlaySlot<Prompt>::get()) return open;
+  return OverlaySlot<Prompt>::open(text, operate, layerToHide);
 }
 
-void Prompt::freeInstance() {
-  Prompt* layer = openLayer;
-  openLayer = nullptr;
-  if (layer) layer->removeFromParent(true);
-}
+void Prompt::freeInstance() { OverlaySlot<Prompt>::free(); }
 
-Prompt* Prompt::current() { return openLayer; }
+Prompt* Prompt::current() { return OverlaySlot<Prompt>::get(); }
 
-Prompt::~Prompt() {
-  if (openLayer == this) openLayer = nullptr;
-}
+Prompt::~Prompt() { OverlaySlot<Prompt>::forget(this); }
 
 bool Prompt::init(const std::string& text, Operate operate, eLayerTag layerToHide) {
   if (!engine::Layer::init()) return false;

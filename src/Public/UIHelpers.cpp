@@ -2,7 +2,6 @@
 #include "Public/UIHelpers.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "Public/CCButton.h"
 #include "Public/CommonFunc.h"
@@ -108,12 +107,11 @@ engine::Rect getRect(const engine::Node* node) {
 }
 
 std::string strFormat(const char* format, ...) {
-  char buffer[1024];
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  std::string text = CommonFunc::formatStringV(format, arguments);
   va_end(arguments);
-  return buffer;
+  return text;
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& separators) {

@@ -79,7 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                 static_cast<float>(count - 1));
   }
   CProgressData::instance()->tipIndex = tip;
-  engine::log("total = %d, orderNum = %u\n", count, tip);
+  engine::log("total = %d, orderNum = %d\n", count, static_cast<int>(tip));
 
   director.setAnimationInterval(1.0 / 60);
   CUMengManager::getInstance()->getFunc()->initUMeng();

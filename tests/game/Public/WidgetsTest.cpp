@@ -230,6 +230,20 @@ TEST_F(WidgetsTest, TappingAHeadInAMatchBoardOpensThatPlayersInformation) {
   CLayerManager* layers = CLayerManager::getInst();
   layers->setCurSence(sceneLayer);
   layers->showUI(eLT_RankState, true);
+  // The information screen notes the marker it finds as it opens.
+  int markerWhileOpening = 0;
+  layers->registerScreen(eLT_PersonalInfo, [&markerWhileOpening] {
+    struct Info : CBaseUI {
+      void show(bool flag) override {
+        if (flag) *seen = CCurrPerSonalData::instance()->queryById;
+        CBaseUI::show(flag);
+      }
+      int* seen = nullptr;
+    };
+    Info* info = engine::createObject<Info>();
+    info->seen = &markerWhileOpening;
+    return info;
+  });
 
   CRankInfoData::instance()->today.list = {{4321, "乙", 1002, 1200}};
   engine::RefPtr<CList> list =
@@ -246,7 +260,8 @@ TEST_F(WidgetsTest, TappingAHeadInAMatchBoardOpensThatPlayersInformation) {
   harness.tap(testing_support::worldPosition(head));
 
   EXPECT_EQ(CCurrPerSonalData::instance()->person, "4321");
-  EXPECT_EQ(CCurrPerSonalData::instance()->queryById, -1);
+  EXPECT_EQ(markerWhileOpening, -1);
+  EXPECT_EQ(CCurrPerSonalData::instance()->queryById, 0);
   EXPECT_EQ(CLayerJumpBackData::instance()->layerId, eLT_RankState);
   EXPECT_FALSE(layers->getLayer(eLT_RankState)->isVisible());
   ASSERT_NE(layers->getLayer(eLT_PersonalInfo), nullptr);
