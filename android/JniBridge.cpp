@@ -2,8 +2,10 @@
 #include "JniBridge.h"
 
 #include <cstdarg>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 
@@ -74,16 +76,43 @@ bool callStaticVoid(const char* name, const char* signature, ...) {
   return true;
 }
 
+// Java's "UTF" calls speak modified UTF-8 (characters beyond U+FFFF as two three-byte halves,
+// NUL as two bytes), which is not the UTF-8 of the game's texts. The conversions therefore go
+// through UTF-16, which both sides agree on.
 jstring toJava(JNIEnv* environment, const std::string& text) {
-  return environment->NewStringUTF(text.c_str());
+  std::vector<jchar> units;
+  units.reserve(text.size());
+  for (char32_t code : engine::utf8::decode(text)) {
+    if (code > 0xFFFF) {
+      code -= 0x10000;
+      units.push_back(static_cast<jchar>(0xD800 + (code >> 10)));
+      units.push_back(static_cast<jchar>(0xDC00 + (code & 0x3FF)));
+    } else {
+      units.push_back(static_cast<jchar>(code));
+    }
+  }
+  return environment->NewString(units.data(), static_cast<jsize>(units.size()));
 }
 
 std::string fromJava(JNIEnv* environment, jstring value) {
   if (!value) return {};
-  const char* chars = environment->GetStringUTFChars(value, nullptr);
-  if (!chars) return {};
-  std::string text = chars;
-  environment->ReleaseStringUTFChars(value, chars);
+  const jsize length = environment->GetStringLength(value);
+  const jchar* units = environment->GetStringChars(value, nullptr);
+  if (!units) return {};
+  std::string text;
+  text.reserve(static_cast<std::size_t>(length));
+  for (jsize i = 0; i < length; ++i) {
+    char32_t code = units[i];
+    const bool high = code >= 0xD800 && code <= 0xDBFF;
+    if (high && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;  // half of a pair without its other half
+    }
+    engine::utf8::append(text, code);
+  }
+  environment->ReleaseStringChars(value, units);
   return text;
 }
 

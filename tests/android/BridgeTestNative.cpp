@@ -22,12 +22,17 @@ std::string runStep(const std::string& step) {
   if (step == "account") {
     return platform.getAccount() + "|" + platform.getPassword() + "|" + platform.getSessionId();
   }
+  if (step == "accountBytes") {
+    // The game's texts are UTF-8: a character beyond U+FFFF arrives as its four bytes.
+    const std::string expected = "\xE7\x8E\xA9\xE5\xAE\xB6\xF0\x9F\x8C\xB1";  // 玩家🌱
+    return platform.getAccount() == expected ? "utf-8" : "other bytes";
+  }
   if (step == "openURL") {
     platform.openURL("https://downloads.invalid/tufty.apk", true);
     return {};
   }
   if (step == "buy") {
-    platform.buyAsyn(7, "ORDER-0042", "42", "一袋金币", "金币", 6.5f, 1,
+    platform.buyAsyn(7, "ORDER-0042", "42", "一袋金币\xF0\x9F\x8C\xB1", "金币", 6.5f, 1,
                      [](const tagBuyResult&) { engine::log("completion called"); });
     return {};
   }

@@ -30,12 +30,15 @@ public class BridgeTest {
         GameActivity.account = "second";
         expect("the latest account is returned", "second|pa&ss=word|session-17", run("account"));
 
+        GameActivity.account = "玩家\uD83C\uDF31";
+        expect("a character beyond U+FFFF reaches the core as UTF-8", "utf-8", run("accountBytes"));
+
         run("openURL");
         expect("openURL address", "https://downloads.invalid/tufty.apk", GameActivity.openedUrl);
         expect("openURL exit flag", true, GameActivity.openedWithExit);
 
         run("buy");
-        expect("buyAsyn arguments", "ORDER-0042|一袋金币|金币|6.5|1", GameActivity.bought);
+        expect("buyAsyn arguments", "ORDER-0042|一袋金币\uD83C\uDF31|金币|6.5|1", GameActivity.bought);
 
         run("umeng");
         expect("analytics calls",
