@@ -176,12 +176,16 @@ void CNodeData::layoutProp(int start, std::vector<tagNodeData> props) {
   long stripe = blockSize / n;
   if (stripe == 0) stripe = 2;
   const long size = static_cast<long>(cells.size());
+  // More props than half the block's cells (the stripe forced to 2) walks the cursor off the end
+  // of cells. The rest are drawn over the whole block, counted from the block's own first cell:
+  // counted from the front of cells they would land in older blocks, in rows already on screen.
+  const long blockStart = std::clamp(static_cast<long>(start), 0L, std::max(size - blockSize, 0L));
   long cursor = start;
   while (n > 0) {
     long first = cursor;
     long span = stripe;
     if (cursor < 0 || cursor >= size) {
-      first = 0;
+      first = blockStart;
       span = blockSize;
     }
     --n;

@@ -58,14 +58,17 @@ std::vector<DataGameParamer::ConfigKey> buildConfigKeys() {
 
 // Builds `bag` from `weights`; a list whose weights add up to nothing (a server sending zeros, a
 // carried tool whose rate is 0) would leave a bag nothing can be drawn from, so it takes the
-// default rate for every entry instead.
-void initBag(CProbability& bag, std::vector<int> weights) {
+// default rate for every entry instead. Entries marked unusable (a listed type that is no tool
+// prop) stay out of the bag either way.
+void initBag(CProbability& bag, std::vector<int> weights, const std::vector<bool>& usable = {}) {
   long total = 0;
   for (int weight : weights) total += weight > 0 ? weight : 0;
   if (total == 0 && !weights.empty()) {
     engine::log("DataGameParamer: a bag of %zu entries has no weight, default rates used\n",
                 weights.size());
-    for (int& weight : weights) weight = kDefaultRate;
+    for (size_t i = 0; i < weights.size(); ++i) {
+      weights[i] = (usable.empty() || usable[i]) ? kDefaultRate : 0;
+    }
   }
   bag.initWithVector(weights);
 }
@@ -224,48 +227,55 @@ int DataGameParamer::getPropCount(int k, int kind) const {
   return count < 0 ? 0 : count;
 }
 
+// The list's entry at the drawn position. After resetProbability the bag is over ten types again
+// while the list stays, and a list of nothing but unknown types leaves an empty bag: a position
+// the list does not have, or an entry that is no tool prop, gives the type the default bag means,
+// so the board never receives a prop type it cannot show.
+int DataGameParamer::toolAt(const std::vector<int>& tools, int drawn) {
+  if (drawn >= 0 && drawn < static_cast<int>(tools.size()) && isToolProp(tools[drawn])) {
+    return tools[drawn];
+  }
+  return drawn % 10 + 2;
+}
+
 int DataGameParamer::getProp(int kind) const {
   if (kind == 0) return floorBag.getSeed();
   const int drawn = toolBag.getSeed();
-  // After resetProbability the bag is over ten types again while the list stays; a position the
-  // list does not have falls back to the type the default bag means.
-  if (carriedTools.empty() || drawn >= static_cast<int>(carriedTools.size())) return drawn + 2;
-  return carriedTools[drawn];
+  return carriedTools.empty() ? drawn + 2 : toolAt(carriedTools, drawn);
 }
 
 int DataGameParamer::getItem() const { return itemBag.getSeed(); }
 
 int DataGameParamer::getFree() const {
   const int drawn = freeBag.getSeed();
-  if (freeTools.empty() || drawn >= static_cast<int>(freeTools.size())) return drawn + 2;
-  return freeTools[drawn];
+  return freeTools.empty() ? drawn + 2 : toolAt(freeTools, drawn);
 }
 
 int DataGameParamer::getStrengthen() const { return strengthenBag.getSeed() + 1; }
 
+void DataGameParamer::fillListBag(CProbability& bag, const std::vector<int>& tools,
+                                  int rateBase) const {
+  if (tools.empty()) {
+    initBag(bag, weightsAt(rateBase + 2, 10));
+    return;
+  }
+  std::vector<int> weights;
+  std::vector<bool> usable;
+  for (int type : tools) {
+    usable.push_back(isToolProp(type));
+    weights.push_back(usable.back() ? words_[rateBase + type] : 0);
+  }
+  initBag(bag, weights, usable);
+}
+
 void DataGameParamer::setCarryPropVec(const std::vector<int>& tools, unsigned count) {
   carriedTools = tools;
-  if (tools.empty()) {
-    initBag(toolBag, weightsAt(kPropRates + 2, 10));
-  } else {
-    std::vector<int> weights;
-    for (int type : tools) {
-      weights.push_back(type >= 0 && type <= 11 ? words_[kPropRates + type] : 0);
-    }
-    initBag(toolBag, weights);
-  }
+  fillListBag(toolBag, tools, kPropRates);
   carriedCount = count;
 }
 
+// free_rate_01 belongs to prop type 2.
 void DataGameParamer::setFreePropVec(const std::vector<int>& tools) {
   freeTools = tools;
-  if (tools.empty()) {
-    initBag(freeBag, weightsAt(kFreeRates, 10));
-  } else {
-    std::vector<int> weights;
-    for (int type : tools) {
-      weights.push_back(type >= 2 && type <= 11 ? words_[kFreeRates - 2 + type] : 0);
-    }
-    initBag(freeBag, weights);
-  }
+  fillListBag(freeBag, tools, kFreeRates - 2);
 }

@@ -101,6 +101,11 @@ class DataGameParamer {
   std::vector<int> freeTools;
 
  private:
+  static bool isToolProp(int type) { return type >= 2 && type <= 11; }
+  static int toolAt(const std::vector<int>& tools, int drawn);
+  // The tool or free bag over a list of prop types, each weighted by the rate at rateBase + type;
+  // an empty list gives the default bag over the ten tool props.
+  void fillListBag(CProbability& bag, const std::vector<int>& tools, int rateBase) const;
   std::vector<int> weightsAt(int first, int count) const;
   std::array<std::int32_t, kNumberCount> words_{};  // floats are stored by their bits
   std::array<std::string, 3> texts_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "BoardTestSupport.h"
 #include "Game/CNodeData.h"
@@ -484,4 +486,90 @@ TEST(BoardGeneration, RandomNumbersAreDrawnInTheFixedOrder) {
   srand48(77);
   board.layoutMine(0, 6);
   for (int y = 0; y < 6; ++y) EXPECT_EQ(board.getNodeData({columns[y], y})->type, eNT_Mine) << y;
+}
+
+TEST(BoardGeneration, PropsFillTheirStripesFromTheEndOfTheList) {
+  // Five tool props over a closed 7 x 14 block: stripes of 98 / 5 = 19 cells, one draw each, the
+  // list consumed from its last entry.
+  std::vector<tagNodeData> props(5);
+  for (int i = 0; i < 5; ++i) props[i].propType = eNPT_Prop03 + i;
+  for (long seed = 1; seed <= 20; ++seed) {
+    CNodeData& board = freshBoard(seed);
+    board.createEmptyMap(kWidth, kRows);
+    srand48(seed);
+    std::vector<int> positions;
+    for (int s = 0; s < 5; ++s) positions.push_back(s * 19 + static_cast<int>(lrand48() % 19));
+    srand48(seed);
+    board.layoutProp(0, props);
+    ASSERT_EQ(countType(board, 0, kRows, eNT_Prop), 5);
+    for (int s = 0; s < 5; ++s) {
+      ASSERT_EQ(board.cells[positions[s]].type, eNT_Prop) << s;
+      ASSERT_EQ(board.cells[positions[s]].propType, props[4 - s].propType) << s;
+    }
+  }
+}
+
+TEST(BoardGeneration, MinesAfterTheRowPassFallAnywhereInTheBlock) {
+  // A closed 4 x 2 block and three mines: one per row, then draws over all eight cells until a
+  // free one comes up.
+  for (long seed = 1; seed <= 30; ++seed) {
+    CNodeData& board = freshBoard(seed);
+    board.createEmptyMap(4, 2);
+    srand48(seed);
+    std::vector<bool> mine(8, false);
+    mine[lrand48() % 4] = true;
+    mine[4 + lrand48() % 4] = true;
+    long third;
+    do {
+      third = lrand48() % 8;
+    } while (mine[third]);
+    mine[third] = true;
+    srand48(seed);
+    board.layoutMine(0, 3);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(board.cells[i].type == eNT_Mine, mine[i]) << i;
+  }
+}
+
+TEST(BoardGeneration, PropListDrawsTypeThenItemForEachEntryAndShufflesLast) {
+  DataGameParamer paramer = primaryParamer();
+  paramer.setCarryPropVec({4, 9}, 2);
+  for (long seed = 1; seed <= 20; ++seed) {
+    srand48(seed);
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < 3; ++i) expected.push_back({paramer.getProp(0), paramer.getItem()});
+    for (int i = 0; i < 4; ++i) expected.push_back({paramer.getProp(1), paramer.getItem()});
+    for (long i = 0; i < 7; ++i) {
+      const long j = lrand48() % 7;
+      if (j != i) std::swap(expected[i], expected[j]);
+    }
+    srand48(seed);
+    const std::vector<tagNodeData> props = CNodeData::getInst()->getProps(3, 4, paramer);
+    ASSERT_EQ(props.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+      ASSERT_EQ(props[i].propType, expected[i].first) << i;
+      ASSERT_EQ(props[i].itemType, expected[i].second) << i;
+    }
+  }
+}
+
+TEST(BoardGeneration, CrowdedPropsOfAnAppendedBlockStayInThatBlock) {
+  // Six props for a block of four cells force stripes of 2; those past the end of the cells are
+  // drawn over the new block, never over the rows above it.
+  DataGameParamer empty;
+  empty.setIntValue(DataGameParamer::kMineBase, 0);
+  empty.setIntValue(DataGameParamer::kMineCycle, 1);
+  empty.setIntValue(DataGameParamer::kFloorBase, 0);
+  empty.setFloatValue(DataGameParamer::kToolBase, 0.0f);
+  for (long seed = 1; seed <= 30; ++seed) {
+    CNodeData& board = freshBoard(seed);
+    board.createEmptyMap(2, 2);
+    board.extendMap(empty);
+    ASSERT_EQ(board.cells.size(), 8u);
+    ASSERT_EQ(countType(board, 0, 4, eNT_Prop), 0);
+    std::vector<tagNodeData> props(6);
+    for (tagNodeData& prop : props) prop.propType = eNPT_Prop05;
+    board.layoutProp(4, props);
+    ASSERT_EQ(countType(board, 0, 2, eNT_Prop), 0);
+    ASSERT_EQ(countType(board, 2, 2, eNT_Prop), 4);
+  }
 }

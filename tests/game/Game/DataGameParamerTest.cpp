@@ -279,3 +279,23 @@ TEST(GameParamer, DrawsStayInTheirRanges) {
     ASSERT_LE(item, 3);
   }
 }
+
+TEST(GameParamer, ListedTypesThatAreNoToolPropsNeverReachTheBoard) {
+  srand48(12);
+  DataGameParamer paramer;
+  paramer.setIntValue(DataGameParamer::kPropRates + 3, 0);
+  // The only tool prop listed weighs 0: the fallback rates go to it alone, not to type 20.
+  paramer.setCarryPropVec({20, 3}, 2);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(paramer.getProp(1), 3);
+  // Nothing usable at all: the draw still names a tool prop.
+  paramer.setCarryPropVec({20, -4}, 2);
+  paramer.setFreePropVec({0, 1, 40});
+  for (int i = 0; i < 200; ++i) {
+    const int tool = paramer.getProp(1);
+    const int free = paramer.getFree();
+    ASSERT_GE(tool, 2);
+    ASSERT_LE(tool, 11);
+    ASSERT_GE(free, 2);
+    ASSERT_LE(free, 11);
+  }
+}
