@@ -48,7 +48,7 @@ struct Settings {
   int tokenLifetimeSeconds = 7 * 86400;
   int passwordIterations = 60000;
   int vitalityMax = 5;
-  int vitalityPeriodSeconds = 1800;
+  int vitalityPeriodSeconds = 300;  // the client's "TLHFSJ"
   int vitalityPriceBase = 20;
   int vitalityPriceStep = 20;
   int vitalityPurchasesPerDay = 10;
