@@ -8,6 +8,7 @@
 #include "Public/CProcessLayer.h"
 #include "Public/CPromptBoxLayer.h"
 #include "Public/CSysTipsLayer.h"
+#include "Public/GlobalSchedule.h"
 #include "Public/Prompt.h"
 #include "app/AppDelegate.h"
 #include "app/CGameManager.h"
@@ -18,8 +19,10 @@
 #include "app/CLogoScene.h"
 #include "app/CMenuScene.h"
 #include "app/CPlaceholderUI.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/ui/LabelTTF.h"
 #include "net/AccountRecords.h"
 #include "net/DataCenter.h"
@@ -96,6 +99,37 @@ TEST_F(CGameManagerTest, LaunchRunsTheLogicSceneAndChecksTheVersion) {
         return label && label->getString() == "v1.2.3";
       }));
   EXPECT_NE(version, nullptr);
+}
+
+// The launch in its order: the seven search paths of the language, the design size, the map
+// editor flag cleared (so the logic scene checks the version), the once-a-second tick, the seed
+// from the time of day (the start-up tip is the first draw after it) and the frame interval.
+TEST_F(CGameManagerTest, LaunchSetsPathsResolutionTickSeedAndFrameInterval) {
+  const std::time_t now = 1801439940;
+  engine::Clock::setFixed(now);
+  DataCenter::setBool(1, true);
+  ASSERT_TRUE(gameMain());
+  harness.stepFrames(1);
+
+  EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(),
+            (std::vector<std::string>{"Config/", "Config/Simple/", "Fonts/Simple/", "MissionData/",
+                                      "music/", "Pictures/", "PicturesLang/Simple/"}));
+  EXPECT_EQ(engine::Director::getInstance().getView().designSize, (engine::Size{640, 960}));
+  EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(), 1.0 / 60);
+  EXPECT_FALSE(DataCenter::getBool(1));
+  EXPECT_EQ(netCalls, std::vector<std::string>{"version 0 1000001"});
+
+  srand48(static_cast<long>(now) * 1000);
+  const auto tip =
+      static_cast<unsigned>(static_cast<float>(lrand48()) * (1.0f / 2147483648.0f) * 7.0f);
+  EXPECT_EQ(CProgressData::instance()->tipIndex, tip);
+
+  GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance();
+  ASSERT_NE(schedule, nullptr);
+  const int before = schedule->getSecond();
+  harness.stepFor(1.05f);
+  EXPECT_EQ(schedule->getSecond(), before + 1);
+  engine::Clock::setSource({});
 }
 
 TEST_F(CGameManagerTest, VersionReplyLeadsToTheLoginScreenOrReportsFailure) {
