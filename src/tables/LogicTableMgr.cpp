@@ -56,11 +56,23 @@ class Columns {
   }
   std::string text(int row, int field) const { return table_.cell(row, positions_[field]); }
   int integer(int row, int field) const { return toInt(text(row, field)); }
+  float real(int row, int field) const { return toFloat(text(row, field)); }
 
  private:
   const XmlDataTable& table_;
   std::vector<int> positions_;
 };
+
+// Every row of `table` converted by `convert(columns, row)`, file order kept.
+template <class Row, class Convert>
+std::vector<Row> convertTable(const XmlDataTable& table, std::initializer_list<const char*> names,
+                              Convert convert) {
+  const Columns columns(table, names);
+  std::vector<Row> rows;
+  rows.reserve(static_cast<size_t>(table.getRowCount()));
+  for (int r = 0; r < table.getRowCount(); ++r) rows.push_back(convert(columns, r));
+  return rows;
+}
 
 // The eight reward tables share one shape: a key column, coin and prestige (and life for the
 // daily share). Rows whose key reads as 0 are dropped.
@@ -174,101 +186,88 @@ void LogicTableMgr::loadPraiseRewardTable() {
 }
 
 void LogicTableMgr::loadAdditionTable() {
-  const XmlDataTable table = createXmlDataTable(kAdditionFile);
-  const Columns columns(table, {"type", "value"});
-  addition_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    addition_.push_back({columns.integer(r, 0), toFloat(columns.text(r, 1))});
-  }
+  addition_ = convertTable<AdditionRow>(createXmlDataTable(kAdditionFile), {"type", "value"},
+                                        [](const Columns& c, int r) {
+                                          return AdditionRow{c.integer(r, 0), c.real(r, 1)};
+                                        });
 }
 
 void LogicTableMgr::loadStrengthenTable() {
-  const XmlDataTable table = createXmlDataTable(kStrengthenFile);
-  const Columns columns(table, {"type", "addition_type", "value", "level"});
-  strengthen_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    strengthen_.push_back({columns.integer(r, 0), columns.integer(r, 1),
-                           toFloat(columns.text(r, 2)), columns.integer(r, 3)});
-  }
+  strengthen_ = convertTable<StrengthenRow>(
+      createXmlDataTable(kStrengthenFile), {"type", "addition_type", "value", "level"},
+      [](const Columns& c, int r) {
+        return StrengthenRow{c.integer(r, 0), c.integer(r, 1), c.real(r, 2), c.integer(r, 3)};
+      });
 }
 
 void LogicTableMgr::loadPrestigeTable() {
-  const XmlDataTable table = createXmlDataTable(kPrestigeFile);
-  const Columns columns(table, {"level", "name", "prestige", "daily_cut"});
-  prestige_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    prestige_.push_back(
-        {columns.integer(r, 0), columns.text(r, 1), columns.integer(r, 2), columns.integer(r, 3)});
-  }
+  prestige_ = convertTable<PrestigeRow>(
+      createXmlDataTable(kPrestigeFile), {"level", "name", "prestige", "daily_cut"},
+      [](const Columns& c, int r) {
+        return PrestigeRow{c.integer(r, 0), c.text(r, 1), c.integer(r, 2), c.integer(r, 3)};
+      });
 }
 
 void LogicTableMgr::loadStrengthHeadImg() {
-  const XmlDataTable table = createXmlDataTable(kHeadImgFile);
-  const Columns columns(
-      table, {"id", "TimeAdd", "starScoreAdd", "FastRemoveRowAdd", "UnMatchTimeAdd",
-              "GetWatchTimeAdd", "BaseScoreAdd", "UserToolScoreAdd", "MineToswammScoreAdd",
-              "RemoveRows", "RemoveRowsAdd", "RemoveAddPowerRows", "SettleAccountsAdd", "level"});
-  headImg_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    HeadImgStrenth row;
-    row.id = columns.integer(r, 0);
-    row.TimeAdd = columns.integer(r, 1);
-    row.starScoreAdd = columns.integer(r, 2);
-    row.FastRemoveRowAdd = columns.integer(r, 3);
-    row.UnMatchTimeAdd = columns.integer(r, 4);
-    row.GetWatchTimeAdd = columns.integer(r, 5);
-    row.BaseScoreAdd = columns.integer(r, 6);
-    row.UserToolScoreAdd = columns.integer(r, 7);
-    row.MineToswammScoreAdd = columns.integer(r, 8);
-    row.RemoveRows = columns.integer(r, 9);
-    row.RemoveRowsAdd = columns.integer(r, 10);
-    row.RemoveAddPowerRows = columns.integer(r, 11);
-    row.SettleAccountsAdd = toDouble(columns.text(r, 12));
-    row.level = columns.integer(r, 13);
-    headImg_.push_back(row);
-  }
+  headImg_ = convertTable<HeadImgStrenth>(
+      createXmlDataTable(kHeadImgFile),
+      {"id", "TimeAdd", "starScoreAdd", "FastRemoveRowAdd", "UnMatchTimeAdd", "GetWatchTimeAdd",
+       "BaseScoreAdd", "UserToolScoreAdd", "MineToswammScoreAdd", "RemoveRows", "RemoveRowsAdd",
+       "RemoveAddPowerRows", "SettleAccountsAdd", "level"},
+      [](const Columns& c, int r) {
+        HeadImgStrenth row;
+        row.id = c.integer(r, 0);
+        row.TimeAdd = c.integer(r, 1);
+        row.starScoreAdd = c.integer(r, 2);
+        row.FastRemoveRowAdd = c.integer(r, 3);
+        row.UnMatchTimeAdd = c.integer(r, 4);
+        row.GetWatchTimeAdd = c.integer(r, 5);
+        row.BaseScoreAdd = c.integer(r, 6);
+        row.UserToolScoreAdd = c.integer(r, 7);
+        row.MineToswammScoreAdd = c.integer(r, 8);
+        row.RemoveRows = c.integer(r, 9);
+        row.RemoveRowsAdd = c.integer(r, 10);
+        row.RemoveAddPowerRows = c.integer(r, 11);
+        row.SettleAccountsAdd = toDouble(c.text(r, 12));
+        row.level = c.integer(r, 13);
+        return row;
+      });
 }
 
 void LogicTableMgr::loadStrengthHeadImgProp() {
-  const XmlDataTable table = createXmlDataTable(kHeadImgPropFile);
-  const Columns columns(table, {"id", "eNPT_Prop01", "eNPT_Prop02", "eNPT_Prop03", "eNPT_Prop04",
-                                "eNPT_Prop05", "eNPT_Prop06", "eNPT_Prop07", "eNPT_Prop08",
-                                "eNPT_Prop09", "eNPT_Prop10", "eNPT_Prop11", "eNPT_Prop12"});
-  headImgProp_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    HeadImgPropStrenth row;
-    row.id = columns.integer(r, 0);
-    for (int prop = 1; prop <= 12; ++prop) row.props.push_back(columns.integer(r, prop));
-    headImgProp_.push_back(std::move(row));
-  }
+  headImgProp_ = convertTable<HeadImgPropStrenth>(
+      createXmlDataTable(kHeadImgPropFile),
+      {"id", "eNPT_Prop01", "eNPT_Prop02", "eNPT_Prop03", "eNPT_Prop04", "eNPT_Prop05",
+       "eNPT_Prop06", "eNPT_Prop07", "eNPT_Prop08", "eNPT_Prop09", "eNPT_Prop10", "eNPT_Prop11",
+       "eNPT_Prop12"},
+      [](const Columns& c, int r) {
+        HeadImgPropStrenth row;
+        row.id = c.integer(r, 0);
+        for (int prop = 1; prop <= 12; ++prop) row.props.push_back(c.integer(r, prop));
+        return row;
+      });
 }
 
 void LogicTableMgr::loadHeadEffectTable() {
-  const XmlDataTable table = createXmlDataTable(kHeadEffectFile);
-  const Columns columns(table, {"id", "dec"});
-  headEffect_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    headEffect_.push_back({columns.integer(r, 0), columns.text(r, 1)});
-  }
+  headEffect_ = convertTable<HeadEffectStrenth>(
+      createXmlDataTable(kHeadEffectFile), {"id", "dec"}, [](const Columns& c, int r) {
+        return HeadEffectStrenth{c.integer(r, 0), c.text(r, 1)};
+      });
 }
 
 void LogicTableMgr::loadHeadEffectEveryTable() {
-  const XmlDataTable table = createXmlDataTable(kHeadEffectEveryFile);
-  const Columns columns(table, {"id", "have"});
-  headEffectEvery_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    headEffectEvery_.push_back({columns.integer(r, 0), toList(columns.text(r, 1))});
-  }
+  headEffectEvery_ = convertTable<HeadEffectStrenthEvery>(
+      createXmlDataTable(kHeadEffectEveryFile), {"id", "have"}, [](const Columns& c, int r) {
+        return HeadEffectStrenthEvery{c.integer(r, 0), toList(c.text(r, 1))};
+      });
 }
 
 void LogicTableMgr::loadAdInfoTable() {
-  const XmlDataTable table = createXmlDataTable(kAdInfoFile);
-  const Columns columns(table, {"id", "probability", "type", "firstProbability"});
-  adInfo_.clear();
-  for (int r = 0; r < table.getRowCount(); ++r) {
-    adInfo_.push_back({columns.integer(r, 0), columns.integer(r, 1), toList(columns.text(r, 2)),
-                       columns.integer(r, 3)});
-  }
+  adInfo_ = convertTable<AdInfoRow>(
+      createXmlDataTable(kAdInfoFile), {"id", "probability", "type", "firstProbability"},
+      [](const Columns& c, int r) {
+        return AdInfoRow{c.integer(r, 0), c.integer(r, 1), toList(c.text(r, 2)), c.integer(r, 3)};
+      });
 }
 
 DailyLoginRewardRow LogicTableMgr::getDailyLoginRewardRow(unsigned n) const {
@@ -322,17 +321,11 @@ PraiseRewardRow LogicTableMgr::getNextPraiseRewardRow(unsigned n) const {
 }
 
 AdditionRow LogicTableMgr::getAdditionRow(int type) const {
-  for (const AdditionRow& row : addition_) {
-    if (row.type == type) return row;
-  }
-  return AdditionRow{};
+  return findEqual(addition_, &AdditionRow::type, type);
 }
 
 StrengthenRow LogicTableMgr::getStrengthenRow(int type) const {
-  for (const StrengthenRow& row : strengthen_) {
-    if (row.type == type) return row;
-  }
-  return StrengthenRow{};
+  return findEqual(strengthen_, &StrengthenRow::type, type);
 }
 
 std::vector<StrengthenRow> LogicTableMgr::getStrengthenRowVec(int additionType) const {
@@ -359,36 +352,21 @@ PrestigeRow LogicTableMgr::getNextPrestigeRow(int prestige) const {
 }
 
 HeadImgStrenth LogicTableMgr::getHeadImgStrenthRow(int id) const {
-  for (const HeadImgStrenth& row : headImg_) {
-    if (row.id == id) return row;
-  }
-  return HeadImgStrenth{};
+  return findEqual(headImg_, &HeadImgStrenth::id, id);
 }
 
 HeadImgPropStrenth LogicTableMgr::getHeadProrAdditionRow(int id) const {
-  for (const HeadImgPropStrenth& row : headImgProp_) {
-    if (row.id == id) return row;
-  }
-  return HeadImgPropStrenth{};
+  return findEqual(headImgProp_, &HeadImgPropStrenth::id, id);
 }
 
 HeadEffectStrenth LogicTableMgr::getHeadEffectTRow(int id) const {
-  for (const HeadEffectStrenth& row : headEffect_) {
-    if (row.id == id) return row;
-  }
-  return HeadEffectStrenth{};
+  return findEqual(headEffect_, &HeadEffectStrenth::id, id);
 }
 
 HeadEffectStrenthEvery LogicTableMgr::getHeadEffectStrenthEvery(int id) const {
-  for (const HeadEffectStrenthEvery& row : headEffectEvery_) {
-    if (row.id == id) return row;
-  }
-  return HeadEffectStrenthEvery{};
+  return findEqual(headEffectEvery_, &HeadEffectStrenthEvery::id, id);
 }
 
 AdInfoRow LogicTableMgr::getAdInfoRow(int id) const {
-  for (const AdInfoRow& row : adInfo_) {
-    if (row.id == id) return row;
-  }
-  return AdInfoRow{};
+  return findEqual(adInfo_, &AdInfoRow::id, id);
 }
