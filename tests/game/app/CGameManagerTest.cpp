@@ -221,6 +221,23 @@ TEST_F(CGameManagerTest, WithTheTutorialDueTheMenuBecomesTheTutorialGame) {
   EXPECT_EQ(current()->getChildByTag(eLT_GameLoading), nullptr);
 }
 
+// Each online game kind starts the board of its own match type (kind 0 → 0, 1 → 4, 2 → 1,
+// 3 → 2, 4 → 3); another kind parses nothing. The board width tells which type was parsed.
+TEST_F(CGameManagerTest, StartingAGameParsesTheMatchTypeOfItsKind) {
+  DataGameParamer* parameters = CGameDataManager::getInst()->getDataGameParamer();
+  // The width of match type t is word 4, 3, 0, 1, 2 for t = 0 … 4; give each word its own value.
+  for (int word = 0; word < 5; ++word) parameters->setIntValue(word, word + 1);
+  struct Case {
+    int kind, width;
+  };
+  for (Case c : {Case{0, 5}, Case{1, 3}, Case{2, 4}, Case{3, 1}, Case{4, 2}, Case{9, 2}}) {
+    TempGameResultData::instance()->gameMode = c.kind;
+    CGameManager::getInst()->msgStartGame();
+    EXPECT_EQ(parameters->getBoardWidth(), c.width) << "kind " << c.kind;
+    EXPECT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
+  }
+}
+
 TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePauseMenu) {
   TempGameResultData::instance()->gameMode = 1;
   // The tools screen sets the match-board mode before starting.
