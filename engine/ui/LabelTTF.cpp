@@ -1,9 +1,28 @@
 // LabelTTF: system-font text, measured once per change and drawn as one Text command.
 #include "engine/ui/LabelTTF.h"
 
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+bool endsWith(const std::string& text, std::string_view tail) {
+  if (text.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    char c = text[text.size() - tail.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != tail[i]) return false;
+  }
+  return true;
+}
+
+bool namesFontFile(const std::string& fontName) {
+  return endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc") || endsWith(fontName, ".otf");
+}
+}  // namespace
 
 LabelTTF* LabelTTF::create() { return createObject<LabelTTF>(); }
 
@@ -18,7 +37,7 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 bool LabelTTF::init() {
   if (!Node::init()) return false;
   setAnchorPoint({0.5f, 0.5f});
-  fontId_ = NameRegistry::fonts().idFor(fontName_);
+  useFont(fontName_);
   updateLayout();
   return true;
 }
@@ -26,8 +45,7 @@ bool LabelTTF::init() {
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
                               Size dimensions, TextAlign align, TextVerticalAlign verticalAlign) {
   text_ = text;
-  fontName_ = fontName.empty() ? std::string("Helvetica") : fontName;
-  fontId_ = NameRegistry::fonts().idFor(fontName_);
+  useFont(fontName.empty() ? std::string("Helvetica") : fontName);
   fontSize_ = fontSize > 0 ? fontSize : 12;
   dimensions_ = dimensions;
   align_ = align;
@@ -44,9 +62,17 @@ void LabelTTF::setString(const std::string& text) {
 
 void LabelTTF::setFontName(const std::string& fontName) {
   if (fontName == fontName_ || fontName.empty()) return;
+  useFont(fontName);
+  updateLayout();
+}
+
+void LabelTTF::useFont(const std::string& fontName) {
   fontName_ = fontName;
   fontId_ = NameRegistry::fonts().idFor(fontName_);
-  updateLayout();
+  fontMissing_ =
+      namesFontFile(fontName_) && FileUtils::getInstance().fullPathForFilename(fontName_).empty();
+  // The same line as the window renderer's, so that one missing font makes one line.
+  if (fontMissing_) logOnce("text: font file " + fontName_ + " not found, using the system font");
 }
 
 void LabelTTF::setFontSize(float fontSize) {

@@ -1,6 +1,8 @@
 // LabelTTF: a system-font text label (font name, size, an optional box, horizontal and vertical
 // alignment, colour, stroke). Its content size comes from Renderer::measureText and is kept until
 // the text or font changes; drawing appends one Text command that points at the kept text.
+// A font name that names a font file (.ttf, .ttc, .otf) which cannot be found is logged once and
+// the system font stands in for it; other names ("Helvetica", "Arial") mean the system font.
 #pragma once
 
 #include <string>
@@ -26,6 +28,8 @@ class LabelTTF : public Node {
   const std::string& getString() const { return text_; }
   void setFontName(const std::string& fontName);
   const std::string& getFontName() const { return fontName_; }
+  // True when the font names a file that cannot be found (the system font is shown instead).
+  bool isFontMissing() const { return fontMissing_; }
   void setFontSize(float fontSize);
   float getFontSize() const { return fontSize_; }
   void setDimensions(Size dimensions);
@@ -46,10 +50,12 @@ class LabelTTF : public Node {
 
  private:
   void updateLayout();
+  void useFont(const std::string& fontName);
 
   std::string text_;
   std::string fontName_ = "Helvetica";
   int fontId_ = -1;
+  bool fontMissing_ = false;
   float fontSize_ = 12;
   Size dimensions_;
   TextAlign align_ = TextAlign::Center;

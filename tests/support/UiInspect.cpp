@@ -24,6 +24,7 @@ bool showsPlaceholder(const Node* node) {
   if (auto* atlas = dynamic_cast<const LabelAtlas*>(node)) return atlas->isShowingPlaceholder();
   if (auto* patch = dynamic_cast<const Scale9Sprite*>(node)) return patch->isShowingPlaceholder();
   if (auto* font = dynamic_cast<const LabelBMFont*>(node)) return font->isFontMissing();
+  if (auto* label = dynamic_cast<const LabelTTF*>(node)) return label->isFontMissing();
   return false;
 }
 

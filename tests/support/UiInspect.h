@@ -18,7 +18,8 @@ namespace testing_support {
 // sprite. A missing picture or frame is still reported by the name asked for (showsPlaceholder
 // tells that the placeholder stands in for it).
 std::string spriteShows(const engine::Node* node);
-// True when a sprite, atlas label or nine-patch draws the missing-picture placeholder.
+// True when a sprite, atlas label or nine-patch draws the missing-picture placeholder, or a
+// label's font is missing (placeholder glyphs, or the system font standing in for a font file).
 bool showsPlaceholder(const engine::Node* node);
 // The text of a LabelTTF, LabelBMFont or LabelAtlas, or of the label inside a MenuItemLabel;
 // empty for other nodes.

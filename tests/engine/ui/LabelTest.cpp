@@ -17,6 +17,7 @@ using namespace engine;
 using testing_support::commandsOfKind;
 using testing_support::glyphVisibility;
 using testing_support::labelText;
+using testing_support::showsPlaceholder;
 using testing_support::visibleGlyphCount;
 
 // Glyphs 10 wide on a 20-point line; "A" at x 0, "B" at x 10, space advances 5, 中 is 20 wide.
@@ -166,6 +167,31 @@ TEST_F(LabelTest, SystemLabelMeasuresOnceAndDrawsOneTextCommand) {
   LabelTTF* wrapped = LabelTTF::create("a long text that will wrap", "Helvetica", 20, {60, 0});
   EXPECT_EQ(wrapped->getContentSize().width, 60);
   EXPECT_GT(wrapped->getContentSize().height, measured.height);
+}
+
+TEST_F(LabelTest, SystemLabelWithAMissingFontFileIsLoggedOnceAndStillShowsItsText) {
+  writeText("present.ttf", "not read headless");
+  LabelTTF* first = LabelTTF::create("Hello", "absent.ttf", 20);
+  LabelTTF* second = LabelTTF::create("Again", "absent.ttf", 20);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(showsPlaceholder(first));
+  EXPECT_GT(first->getContentSize().width, 0);
+  second->setFontName("present.ttf");
+  EXPECT_FALSE(showsPlaceholder(second));
+  second->setFontName("absent.ttf");
+  EXPECT_EQ(logLinesWith("absent.ttf"), 1);
+
+  // A plain font name is the system font itself: nothing is missing.
+  LabelTTF* plain = LabelTTF::create("Plain", "Arial", 20);
+  EXPECT_FALSE(showsPlaceholder(plain));
+  EXPECT_EQ(logLinesWith("Arial"), 0);
+
+  scene()->addChild(first);
+  frame();
+  auto texts = commandsOfKind(Director::getInstance().lastDrawList(), DrawKind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(*texts[0]->text, "Hello");
 }
 
 }  // namespace
