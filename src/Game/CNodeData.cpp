@@ -77,9 +77,7 @@ void CNodeData::fillWithParamer(DataGameParamer paramer) {
   }
   mineCount = paramer.getMineCount(extendCount);
   layoutMine(0, mineCount);
-  const int floorCount = paramer.getPropCount(extendCount, 0);
-  const int toolCount = paramer.getPropCount(extendCount, 1);
-  layoutProp(0, getProps(floorCount, toolCount, paramer));
+  layBlockProps(0, paramer);
   calcDigit(0, width, blockRows);
   checkInvariant();
 }
@@ -137,6 +135,15 @@ void CNodeData::layoutMine(int start, int count) {
       --eligibleLeft;
     }
   }
+}
+
+void CNodeData::layBlockProps(int start, const DataGameParamer& paramer) {
+  // A block holds no more props than it has cells; a configuration asking for millions would
+  // otherwise build a list that exhausts memory before a single prop is laid.
+  const int blockSize = width * blockRows;
+  const int floorCount = std::min(paramer.getPropCount(extendCount, 0), blockSize);
+  const int toolCount = std::min(paramer.getPropCount(extendCount, 1), blockSize - floorCount);
+  layoutProp(start, getProps(floorCount, toolCount, paramer));
 }
 
 std::vector<tagNodeData> CNodeData::getProps(int floorCount, int toolCount) const {
@@ -254,9 +261,7 @@ void CNodeData::extendMap(DataGameParamer paramer) {
   extendRow += blockRows;
   mineCount = paramer.getMineCount(extendCount);
   layoutMine(start, mineCount);
-  const int floorCount = paramer.getPropCount(extendCount, 0);
-  const int toolCount = paramer.getPropCount(extendCount, 1);
-  layoutProp(start, getProps(floorCount, toolCount, paramer));
+  layBlockProps(start, paramer);
   // The last row of the previous block is recomputed too: its lower neighbours are new.
   calcDigit(blockBaseRow - 1, width, blockRows + 1);
   checkInvariant();

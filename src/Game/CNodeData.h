@@ -87,5 +87,7 @@ class CNodeData {
     return index >= 0 && index < static_cast<long>(cells.size()) && isEligible(cells[index]);
   }
   long countEligible(long first, long last) const;
+  // The props of the newest block (first or appended), drawn and laid from `start`.
+  void layBlockProps(int start, const DataGameParamer& paramer);
   void checkInvariant() const;
 };

@@ -573,3 +573,19 @@ TEST(BoardGeneration, CrowdedPropsOfAnAppendedBlockStayInThatBlock) {
     ASSERT_EQ(countType(board, 2, 2, eNT_Prop), 4);
   }
 }
+
+TEST(BoardGeneration, AHugePropCountFillsTheBlockAndEnds) {
+  DataGameParamer paramer = primaryParamer();
+  paramer.setIntValue(DataGameParamer::kFloorBase, 2000000000);
+  paramer.setFloatValue(DataGameParamer::kToolBase, 3.0e9f);
+  CNodeData& board = freshBoard(5);
+  board.createEmptyMap(kWidth, kRows);
+  board.fillWithParamer(paramer);
+  board.extendMap(paramer);
+  // Every cell that could take a prop took one.
+  for (const tagNodeData& cell : board.cells) {
+    ASSERT_TRUE(cell.isOpened || cell.type == eNT_Mine || cell.type == eNT_Prop);
+  }
+  EXPECT_EQ(countType(board, kRows, kRows, eNT_Mine) + countType(board, kRows, kRows, eNT_Prop),
+            kWidth * kRows);
+}
