@@ -85,7 +85,10 @@ const std::string& CSysTipsLayer::getText() const { return text_->getString(); }
 CCButton* CSysTipsLayer::getButton(unsigned tag) const { return tag < 2 ? buttons_[tag] : nullptr; }
 
 void CSysTipsLayer::answer(unsigned tag) {
-  CSysTipsDelegate* delegate = delegate_;
-  if (delegate) delegate->sysTipsDelegate(tag);
-  freeInstance();
+  // The question stops being the open one before the delegate hears the answer, so that a
+  // follow-up question the delegate raises is a new one and is not closed with this one.
+  engine::RefPtr<CSysTipsLayer> keep = this;
+  OverlaySlot<CSysTipsLayer>::forget(this);
+  if (CSysTipsDelegate* delegate = delegate_) delegate->sysTipsDelegate(tag);
+  removeFromParent(true);
 }

@@ -160,6 +160,31 @@ TEST_F(OverlaysTest, ASecondQuestionTakesTheNewDelegate) {
   EXPECT_EQ(beneath->touches, 0);
 }
 
+// An answer that asks a follow-up question gets it shown, answered by its own delegate.
+TEST_F(OverlaysTest, AFollowUpQuestionRaisedByTheAnswerStaysOpen) {
+  Answers second;
+  struct AsksAgain : CSysTipsDelegate {
+    void sysTipsDelegate(unsigned tag) override {
+      tags.push_back(tag);
+      CSysTipsLayer::instance(next, "are you sure?", 0);
+    }
+    CSysTipsDelegate* next = nullptr;
+    std::vector<unsigned> tags;
+  } first;
+  first.next = &second;
+  CSysTipsLayer* question = CSysTipsLayer::instance(&first, "buy?", 0);
+  ASSERT_NE(question, nullptr);
+  harness.tap(centreOf(question->getButton(0)));
+  EXPECT_EQ(first.tags, std::vector<unsigned>{0});
+  CSysTipsLayer* followUp = CSysTipsLayer::current();
+  ASSERT_NE(followUp, nullptr);
+  EXPECT_EQ(followUp->getText(), "are you sure?");
+  harness.stepFrames(1);
+  harness.tap(centreOf(followUp->getButton(1)));
+  EXPECT_EQ(second.tags, std::vector<unsigned>{1});
+  EXPECT_EQ(CSysTipsLayer::current(), nullptr);
+}
+
 TEST_F(OverlaysTest, TheRatingQuestionHasItsOwnButtonsAndSecondText) {
   Answers answers;
   CSysTipsLayer* question = CSysTipsLayer::instance(&answers, "rate us", 1);
