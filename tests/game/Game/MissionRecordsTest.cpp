@@ -67,6 +67,19 @@ TEST_F(MissionRecords, StarsCountTheThresholdsReached) {
   EXPECT_EQ(info.getThirdStarJuge(2), 0);
 }
 
+TEST_F(MissionRecords, ThresholdsAreReadAgainOnEveryCall) {
+  DataMissionLockInfo info;
+  EXPECT_EQ(info.getStarJuge(0, 600), 1);
+  write("mission_star.xml",
+        "<plist version=\"1.0\"><dict>"
+        "<key>mission01_01</key><string>100</string>"
+        "<key>mission01_02</key><string>600</string>"
+        "<key>mission01_03</key><string>2000</string>"
+        "</dict></plist>");
+  EXPECT_EQ(info.getStarJuge(0, 600), 2);
+  EXPECT_EQ(info.getThirdStarJuge(0), 2000);
+}
+
 TEST_F(MissionRecords, UnlockingOpensOnlyALockedNextMission) {
   DataMissionLockInfo info;
   for (int i = 0; i < DataMissionLockInfo::kMissionCount; ++i) info.info[i] = -1;
