@@ -45,6 +45,9 @@ struct MultiRecorder : MultiTouchDelegate {
   void onTouchesEnded(const std::vector<Touch*>& touches) override {
     log->push_back("multi ended " + std::to_string(touches.at(0)->getId()));
   }
+  void onTouchesCancelled(const std::vector<Touch*>& touches) override {
+    log->push_back("multi cancelled " + std::to_string(touches.at(0)->getId()));
+  }
   Log* log;
 };
 
@@ -130,6 +133,31 @@ TEST_F(TouchTest, MultiTouchDelegatesSeeEveryFreeFingerWithEachMove) {
   harness.touchesMove({{7, {0, 0}}, {2, {10, 10}}});
   harness.touchMove(4, {8, 8});
   EXPECT_EQ(log, (Log{"multi moved 7 2", "multi moved 7 2", "corner moved"}));
+}
+
+TEST_F(TouchTest, ACancelledTouchEndsForEveryoneFollowingItAndIsForgotten) {
+  Recorder watcher("watcher", &log, true);
+  MultiRecorder multi(&log);
+  dispatcher.addTargetedDelegate(&watcher, 0, false);
+  dispatcher.addMultiTouchDelegate(&multi, 0);
+  harness.touchDown(3, {1, 1});
+  harness.touchCancel(3, {2, 2});
+  EXPECT_EQ(log,
+            (Log{"watcher began 3", "multi began 3", "watcher cancelled", "multi cancelled 3"}));
+  EXPECT_EQ(dispatcher.activeTouchCount(), 0u);
+  log.clear();
+  harness.touchMove(3, {4, 4});
+  harness.touchUp(3, {4, 4});
+  EXPECT_TRUE(log.empty());
+
+  // A finger that goes down again without having been lifted (an "up" the host lost) cancels
+  // its first touch before the new one begins.
+  harness.touchDown(1, {1, 1});
+  log.clear();
+  harness.touchDown(1, {5, 5});
+  EXPECT_EQ(log,
+            (Log{"watcher cancelled", "multi cancelled 1", "watcher began 1", "multi began 1"}));
+  EXPECT_EQ(dispatcher.activeTouchCount(), 1u);
 }
 
 TEST_F(TouchTest, ADelegateAddedDuringADispatchServesFromTheNextTouch) {
