@@ -16,12 +16,23 @@ std::function<void(const std::string&)>& sinkSlot() {
 }  // namespace
 
 void log(const char* format, ...) {
-  char buffer[4096];
+  char buffer[1024];
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
-  std::string line(buffer);
+  std::string line;
+  if (length >= static_cast<int>(sizeof buffer)) {
+    // A long line (a server reply, say) is kept whole rather than cut at the buffer's end.
+    line.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(line.data(), line.size(), format, again);
+    line.pop_back();
+  } else if (length > 0) {
+    line.assign(buffer, static_cast<std::size_t>(length));
+  }
+  va_end(again);
   while (!line.empty() && line.back() == '\n') line.pop_back();
   std::lock_guard lock(logMutex);
   std::fprintf(stderr, "%s\n", line.c_str());
