@@ -13,12 +13,29 @@
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
 
-engine::Node* overlayParent() {
-  engine::Scene* running = engine::Director::getInstance().getRunningScene();
-  if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) {
+namespace {
+
+// Set only while CGameManager builds and hands over a new scene (it then keeps it alive).
+engine::Scene* incomingScene = nullptr;
+
+// The scene a player sees of `scene`: the incoming one of a fade.
+engine::Scene* shownPart(engine::Scene* scene) {
+  if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) {
     return transition->getInScene();
   }
-  return running;
+  return scene;
+}
+
+}  // namespace
+
+void setIncomingScene(engine::Scene* scene) { incomingScene = scene; }
+
+engine::Node* overlayParent() {
+  engine::Director& director = engine::Director::getInstance();
+  // The scene under construction wins over one handed over earlier in this frame: it replaces it.
+  if (incomingScene) return incomingScene;
+  if (engine::Scene* next = director.getNextScene()) return shownPart(next);
+  return shownPart(director.getRunningScene());
 }
 
 namespace {

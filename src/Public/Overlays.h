@@ -6,9 +6,16 @@
 #include <utility>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
-// The node the overlays are added to, or null when no scene runs.
+// The node the overlays are added to: the scene that replaces the running one at the end of
+// this frame when there is one (an overlay raised while the next state's scene is built, such
+// as the waiting indicator of its first request, belongs to that scene), else the running
+// scene; null when no scene runs.
 engine::Node* overlayParent();
+// The scene being built to replace the running one, set by the game state change while it
+// builds the scene and hands it to the director, and cleared (null) before it returns.
+void setIncomingScene(engine::Scene* scene);
 
 // The one instance of overlay T: opened on the running scene at T::kZOrder, removed by free(),
 // and forgotten by the overlay's own destructor, so the pointer never outlives the layer.

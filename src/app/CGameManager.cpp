@@ -54,10 +54,12 @@ void CGameManager::appRun() {
   DataCenter::setBool(kFlagAppRunning, true);
   menuLayerId_ = -1;
   engine::Scene* scene = engine::Scene::create();
+  setIncomingScene(scene);
   CGameSence* layer = CLogicScene::create();
   if (layer) scene->addChild(layer);
   currentScene_ = layer;
   engine::Director::getInstance().runWithScene(scene);
+  setIncomingScene(nullptr);
 }
 
 CGameManager::eGameState CGameManager::checkNewHand(eGameState state) {
@@ -80,6 +82,9 @@ void CGameManager::changeState(eGameState state, int menuLayerId) {
   if (director.isPaused()) director.resume();
 
   engine::Scene* scene = engine::Scene::create();
+  // Overlays the new scene raises while it is built (its first request's waiting indicator)
+  // go onto it, not onto the scene about to go.
+  setIncomingScene(scene);
   Platform* platform = PlatformMgr::getInstance().getPlatform();
   platform->showToolbar(true);
 
@@ -103,11 +108,13 @@ void CGameManager::changeState(eGameState state, int menuLayerId) {
   }
   if (!layer) {
     engine::log("CGameManager::changeState: the scene of state %d could not be built", state);
+    setIncomingScene(nullptr);
     return;
   }
   scene->addChild(layer);
   currentScene_ = layer;
   director.replaceScene(scene, state == eGS_Menu ? 0.0f : kFadeSeconds);
+  setIncomingScene(nullptr);
 }
 
 void CGameManager::msgStartGame() {

@@ -287,14 +287,41 @@ TEST_F(CGameManagerTest, OverlaysDoNotOutliveTheSceneTheySatOn) {
   CProcessLayer::freeInstance();
   CSysTipsLayer::freeInstance();
 
-  // An overlay raised after changeState but before the frame ends sits on the outgoing scene;
-  // it clears its own pointer when that scene goes.
+  // An overlay raised after changeState but before the frame ends belongs to the new scene and
+  // stays with it.
   CGameManager::getInst()->changeState(CGameManager::eGS_Menu, -1);
-  ASSERT_NE(CProcessLayer::instance(), nullptr);
+  CProcessLayer* waiting = CProcessLayer::instance();
+  ASSERT_NE(waiting, nullptr);
   harness.stepFor(1.0f);
+  ASSERT_TRUE(CProcessLayer::isOpened());
+  EXPECT_EQ(waiting->getParent(), current()->getParent());
   CProcessLayer::freeInstance();
-  EXPECT_TRUE(CProcessLayer::instance() == nullptr || CProcessLayer::isOpened());
+  EXPECT_FALSE(CProcessLayer::isOpened());
   EXPECT_TRUE(delegate.answers.empty());
+}
+
+// The version check of the logic scene is its first request: the transport's waiting indicator
+// raised while the scene is being built must stay up on it, at launch and after a state change.
+TEST_F(CGameManagerTest, TheWaitingIndicatorOfTheFirstRequestSitsOnTheNewScene) {
+  struct WaitingNet : RecordingNet {
+    using RecordingNet::RecordingNet;
+    void checkVersion(int account, int channel) override {
+      RecordingNet::checkVersion(account, channel);
+      CProcessLayer::instance();
+    }
+  };
+  CLogicNetSeam::install(std::make_unique<WaitingNet>(&netCalls));
+  ASSERT_TRUE(gameMain());
+  harness.stepFrames(2);
+  ASSERT_TRUE(CProcessLayer::isOpened());
+  EXPECT_EQ(CProcessLayer::instance()->getParent(), current()->getParent());
+
+  CProcessLayer::freeInstance();
+  changeAndSettle(CGameManager::eGS_Menu);
+  changeAndSettle(CGameManager::eGS_Logic);
+  ASSERT_TRUE(CProcessLayer::isOpened());
+  EXPECT_EQ(CProcessLayer::instance()->getParent(), current()->getParent());
+  EXPECT_EQ(current()->getParent(), engine::Director::getInstance().getRunningScene());
 }
 
 TEST_F(CGameManagerTest, TheFirstForegroundAfterLaunchOpensNoPauseMenu) {
