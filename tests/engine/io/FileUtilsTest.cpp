@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/support/TempDir.h"
 
@@ -125,8 +126,13 @@ TEST(FileUtils, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   TempDir dir;
   std::string path = dir.file("save.bin");
   ASSERT_TRUE(FileUtils::writeFileAtomically(path, "first"));
+  // Opened before the second write: a file replaced whole (not rewritten in place) still reads
+  // as it was through this handle.
+  std::ifstream before(path, std::ios::binary);
   ASSERT_TRUE(FileUtils::writeFileAtomically(path, std::string("second\0!", 8)));
   EXPECT_EQ(FileUtils::readFile(path), std::string("second\0!", 8));
+  std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(old, "first");
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"save.bin"});
 }
 
