@@ -11,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <sys/socket.h>
+
 namespace server {
 
 namespace {
@@ -168,6 +170,13 @@ void GameServer::installRoutes() {
   addSocialRoutes(routes);
 
   http_->set_tcp_nodelay(true);
+  // The library's default options set SO_REUSEPORT, which would let a second server bind the
+  // same port and take half of its connections; address reuse alone is what a restart needs.
+  http_->set_socket_options([this](int socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listeningSocket_ = socket;
+  });
   http_->set_keep_alive_max_count(1000);
   http_->set_keep_alive_timeout(5);
   http_->set_read_timeout(10);
@@ -202,12 +211,19 @@ void GameServer::installRoutes() {
 }
 
 bool GameServer::bind() {
+  bool bound = false;
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(settings_.host);
-    return port_ > 0;
+    bound = port_ > 0;
+  } else {
+    port_ = options_.port;
+    bound = http_->bind_to_port(settings_.host, options_.port);
   }
-  port_ = options_.port;
-  return http_->bind_to_port(settings_.host, options_.port);
+  // The library listens with a queue of five: a burst of clients connecting at once (fifty
+  // players, or a few on a busy machine) would have its surplus connection attempts dropped and
+  // retried by the kernel only seconds later. Listening again on the socket widens the queue.
+  if (bound && listeningSocket_ >= 0) ::listen(listeningSocket_, SOMAXCONN);
+  return bound;
 }
 
 void GameServer::listen() { http_->listen_after_bind(); }
@@ -215,7 +231,8 @@ void GameServer::listen() { http_->listen_after_bind(); }
 bool GameServer::start() {
   if (!bind()) return false;
   thread_ = std::thread([this] { listen(); });
-  for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+  // Generous: on a loaded machine the thread may start late; the loop ends as soon as it runs.
+  for (int i = 0; i < 60000 && !http_->is_running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return http_->is_running();
 }

@@ -160,6 +160,7 @@ class GameServer {
   std::atomic<int64_t> clockOffset_{0};
   std::atomic<uint64_t> nextRequestId_{1};
   int port_ = 0;
+  int listeningSocket_ = -1;  // kept to widen the accept queue after binding
 };
 
 }  // namespace server

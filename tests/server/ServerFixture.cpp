@@ -32,8 +32,11 @@ std::unique_ptr<httplib::SSLClient> ServerFixture::client(const std::string& hos
   c->set_ca_cert_path(server_->authorityPath().c_str());
   c->enable_server_certificate_verification(true);
   c->set_tcp_nodelay(true);
-  c->set_connection_timeout(5);
-  c->set_read_timeout(20);
+  // Generous limits: the tests run beside hundreds of others on few cores, and a limit that a
+  // starved process can reach turns into a lost request the test would blame on the server.
+  c->set_connection_timeout(60);
+  c->set_read_timeout(60);
+  c->set_write_timeout(60);
   return c;
 }
 

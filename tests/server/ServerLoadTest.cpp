@@ -3,9 +3,7 @@
 // write; after a restart every acknowledged write is there and the ledger still sums).
 #include "tests/server/ServerFixture.h"
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace server_test {
@@ -21,18 +20,33 @@ namespace {
 
 int rollPrice(int made) { return made == 0 ? 100 : std::min(45 + 5 * made, 150); }
 
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  const int port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
+// Reads the program's first stderr line, "game-server: https://127.0.0.1:PORT/api (CA ...)",
+// for the port it chose itself: picking a free port here and passing it on would race with
+// every other test binding ports meanwhile.
+int portFromBanner(int readEnd) {
+  std::string line;
+  char c = 0;
+  while (::read(readEnd, &c, 1) == 1 && c != '\n') line += c;
+  const size_t colon = line.rfind(':', line.find("/api"));
+  return colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
 }
+
+// Kills and reaps the spawned program however the test ends.
+struct Spawned {
+  pid_t pid = -1;
+  int banner = -1;
+  void kill() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+  ~Spawned() {
+    kill();
+    if (banner >= 0) ::close(banner);
+  }
+};
 
 httplib::Headers headersFor(const std::string& token) {
   return {{"User-Agent", "CLIENT(v1.06.001;Linux640x960;find 5;1.0)"},
@@ -51,6 +65,8 @@ TEST_F(ServerLoad, FiftyClientsOfTwoHundredRequestsLoseNothing) {
   for (int i = 0; i < kClients; ++i) players.push_back(newPlayer("load" + std::to_string(i)));
   std::vector<std::vector<double>> latencies(kClients);
   std::atomic<int> failures{0};
+  std::mutex firstFailureMutex;
+  std::string firstFailure;
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::thread> threads;
   for (int i = 0; i < kClients; ++i) {
@@ -71,7 +87,12 @@ TEST_F(ServerLoad, FiftyClientsOfTwoHundredRequestsLoseNothing) {
                 .count());
         if (!result || result->status != 200 ||
             nlohmann::json::parse(result->body, nullptr, false).value("status", -1) != 0) {
-          ++failures;
+          if (failures++ == 0) {
+            std::lock_guard<std::mutex> lock(firstFailureMutex);
+            firstFailure = "client " + std::to_string(i) + " request " + std::to_string(r) +
+                           (result ? ": HTTP " + std::to_string(result->status) + " " + result->body
+                                   : ": " + httplib::to_string(result.error()));
+          }
           continue;
         }
         if (write) ++rolls;
@@ -87,7 +108,7 @@ TEST_F(ServerLoad, FiftyClientsOfTwoHundredRequestsLoseNothing) {
   std::printf("load: %d requests in %.2f s = %.0f req/s, p50 %.2f ms, p99 %.2f ms\n",
               static_cast<int>(all.size()), seconds, all.size() / seconds, all[all.size() / 2],
               all[all.size() * 99 / 100]);
-  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(failures.load(), 0) << "first: " << firstFailure;
   // Every acknowledged roll is one ledger row.
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM ledger WHERE reason = 'strengthen roll'"),
             kClients * kRequests / 2);
@@ -99,31 +120,39 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
   std::filesystem::create_directories(data);
   std::ofstream(data + "/settings.json")
       << R"({"password_iterations": 1000, "starting_coins": 100000})";
-  const int port = freePort();
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::string portText = std::to_string(port);
-    execl(GAME_SERVER_PATH, GAME_SERVER_PATH, "--data", data.c_str(), "--port", portText.c_str(),
-          "--quiet", static_cast<char*>(nullptr));
+  int banner[2];
+  ASSERT_EQ(::pipe(banner), 0);
+  Spawned program;
+  program.pid = fork();
+  if (program.pid == 0) {
+    ::dup2(banner[1], STDERR_FILENO);
+    ::close(banner[0]);
+    ::close(banner[1]);
+    execl(GAME_SERVER_PATH, GAME_SERVER_PATH, "--data", data.c_str(), "--port", "0", "--quiet",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
+  ::close(banner[1]);
+  // The read end stays open until the program is killed, so that it never writes into a
+  // closed pipe.
+  program.banner = banner[0];
+  const int port = portFromBanner(banner[0]);
+  ASSERT_GT(port, 0) << "the program printed no address";
   auto connect = [&] {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
     c->set_ca_cert_path((data + "/ca.pem").c_str());
     c->enable_server_certificate_verification(true);
     c->set_keep_alive(true);
     c->set_tcp_nodelay(true);
+    c->set_connection_timeout(60);
+    c->set_read_timeout(60);
+    c->set_write_timeout(60);
     return c;
   };
-  // Wait for the program to listen.
-  bool up = false;
-  for (int i = 0; i < 300 && !up; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    up = std::filesystem::exists(data + "/ca.pem") &&
-         connect()->Post("/api/game/check_version", "version=v1",
-                         "application/x-www-form-urlencoded");
-  }
-  ASSERT_TRUE(up);
+  // The banner comes after the port is bound and the certificates are written; the first
+  // connection waits in the accept queue until the program serves.
+  ASSERT_TRUE(connect()->Post("/api/game/check_version", "version=v1",
+                              "application/x-www-form-urlencoded"));
   constexpr int kWriters = 4;
   std::vector<std::string> tokens;
   for (int i = 0; i < kWriters; ++i) {
@@ -138,7 +167,7 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
     ASSERT_TRUE(login);
     tokens.push_back(nlohmann::json::parse(login->body)["token"]);
   }
-  std::vector<int> acknowledged(kWriters, 0);
+  std::vector<std::atomic<int>> acknowledged(kWriters);
   std::atomic<bool> stop{false};
   std::vector<std::thread> writers;
   for (int i = 0; i < kWriters; ++i) {
@@ -154,9 +183,16 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
       }
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+  // Killed in the middle of the writing: once every writer has had some writes acknowledged
+  // (however slow the machine), and while all of them keep writing.
+  const auto writing = [&] {
+    return std::all_of(acknowledged.begin(), acknowledged.end(),
+                       [](const std::atomic<int>& count) { return count >= 20; });
+  };
+  for (int i = 0; i < 1200 && !writing(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  program.kill();
   stop = true;
   for (auto& t : writers) t.join();
 
