@@ -1,6 +1,7 @@
 // DataGameParamer: the configuration table, the per-block formulas and the bag draws.
 #include "Game/DataGameParamer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -79,6 +80,12 @@ int truncate(float value) {
   if (value >= 2147483520.0f) return std::numeric_limits<int>::max();
   if (value <= -2147483520.0f) return std::numeric_limits<int>::min();
   return static_cast<int>(value);
+}
+
+// Sums of configured numbers near the int limits stay inside the int range.
+int clampToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 // k mod cycle, with a cycle of 0 read as "no cycle" (the term is 0).
@@ -209,14 +216,15 @@ void DataGameParamer::resetProbability() {
 }
 
 int DataGameParamer::getMineCount(int k) const {
-  return cyclePosition(k, words_[kMineCycle]) + words_[kMineBase];
+  return clampToInt(static_cast<long long>(cyclePosition(k, words_[kMineCycle])) +
+                    words_[kMineBase]);
 }
 
 int DataGameParamer::getPropCount(int k, int kind) const {
   int count;
   if (kind == 0) {
     const float term = divided(cyclePosition(k, words_[kFloorCycle]), getFloatValue(kFloorDivisor));
-    count = words_[kFloorBase] - truncate(term);
+    count = clampToInt(static_cast<long long>(words_[kFloorBase]) - truncate(term));
   } else {
     float sum = static_cast<float>(carriedCount) * getFloatValue(kToolPerCarried) +
                 getFloatValue(kToolBase);

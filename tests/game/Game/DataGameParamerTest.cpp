@@ -74,6 +74,14 @@ TEST(GameParamer, MineCountCyclesFromTheBase) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(paramer.getMineCount(k), expected[k]) << k;
 }
 
+TEST(GameParamer, CountsNearTheIntLimitsStayInRange) {
+  DataGameParamer paramer;
+  paramer.setIntValue(DataGameParamer::kMineBase, 2147483647);
+  EXPECT_EQ(paramer.getMineCount(5), 2147483647);
+  paramer.setIntValue(DataGameParamer::kFloorBase, -2147483647 - 1);
+  EXPECT_EQ(paramer.getPropCount(5, 0), 0);
+}
+
 TEST(GameParamer, FloorObstaclesFollowTheDefaultFormula) {
   DataGameParamer paramer;
   const int expected[] = {4, 4, 4, 3, 3, 2, 4};
