@@ -1,14 +1,12 @@
-// The asset check: every picture, sheet, frame, bitmap font and sound name that the game's code
-// spells out as a string literal must exist under Resources/ (as a file, or as a frame of one of
-// the generated sheets). Names with printf patterns ("flower_%d.png") must match at least one.
-// What it covers: literals ending in .png, .jpg, .plist, .fnt or .mp3 in src/ and host/. Names
-// built at run time from pieces without such a literal are not seen.
-//
-// Missing names of the families the generators make (the board's cell faces and effects, the
-// logo scene, the digit atlases, fonts, sounds) fail the test; every other missing name is listed
-// in the test's output as art still to draw.
+// The asset check: every picture, sheet, frame, bitmap font and sound name that the code spells
+// out as a string literal must exist under Resources/ (as a file, or as a frame of one of the
+// generated sheets). Names with printf patterns ("flower_%d.png") must match at least one.
+// What it covers: literals ending in .png, .jpg, .plist, .fnt or .mp3 in the code of src/, engine/
+// and host/ (comments are not code). Names built at run time from pieces without such a literal
+// are not seen. Every name without an asset is listed, and fails the check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,24 +32,54 @@ bool endsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The string literals of `content` that look like content names.
+bool isContentName(const std::string& text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), isNameCharacter)) return false;
+  for (const char* suffix : {".png", ".jpg", ".plist", ".fnt", ".mp3"}) {
+    if (endsWith(text, suffix)) return true;
+  }
+  return false;
+}
+
+// The string literals of the C++ source `content` that look like content names. Comments are
+// skipped, and so are character literals and raw strings.
 std::vector<std::string> contentLiterals(const std::string& content) {
   std::vector<std::string> found;
+  const std::size_t size = content.size();
   std::size_t at = 0;
-  while ((at = content.find('"', at)) != std::string::npos) {
-    std::size_t end = at + 1;
-    while (end < content.size() && isNameCharacter(content[end])) ++end;
-    if (end < content.size() && content[end] == '"' && end > at + 1) {
-      std::string name = content.substr(at + 1, end - at - 1);
-      for (const char* suffix : {".png", ".jpg", ".plist", ".fnt", ".mp3"}) {
-        if (endsWith(name, suffix)) {
-          found.push_back(name);
-          break;
-        }
+  while (at < size) {
+    const char c = content[at];
+    if (c == '/' && at + 1 < size && content[at + 1] == '/') {
+      at = content.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (c == '/' && at + 1 < size && content[at + 1] == '*') {
+      at = content.find("*/", at + 2);
+      if (at == std::string::npos) break;
+      at += 2;
+    } else if (c == 'R' && at + 1 < size && content[at + 1] == '"') {
+      std::size_t open = content.find('(', at + 2);
+      if (open == std::string::npos) break;
+      std::string close = ")" + content.substr(at + 2, open - at - 2) + "\"";
+      at = content.find(close, open);
+      if (at == std::string::npos) break;
+      at += close.size();
+    } else if (c == '"' || c == '\'') {
+      std::string text;
+      std::size_t end = at + 1;
+      for (; end < size && content[end] != c && content[end] != '\n'; ++end) {
+        if (content[end] == '\\' && end + 1 < size) text += content[end++];
+        text += content[end];
       }
+      if (c == '"' && isContentName(text)) found.push_back(text);
       at = end + 1;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      // A whole identifier or number, so that the R of a name such as `PR"` is not a raw string
+      // and the ' of a digit separator (1'000) is not a character literal.
+      while (at < size && (std::isalnum(static_cast<unsigned char>(content[at])) ||
+                           content[at] == '_' || content[at] == '\'')) {
+        ++at;
+      }
     } else {
-      at = end;
+      ++at;
     }
   }
   return found;
@@ -60,7 +88,7 @@ std::vector<std::string> contentLiterals(const std::string& content) {
 // Referenced name -> the first source file that names it.
 std::map<std::string, std::string> referencedNames(const fs::path& root) {
   std::map<std::string, std::string> names;
-  for (const char* folder : {"src", "host"}) {
+  for (const char* folder : {"src", "engine", "host"}) {
     if (!fs::is_directory(root / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string extension = entry.path().extension().string();
@@ -85,8 +113,7 @@ std::set<std::string> availableNames(const fs::path& resources) {
     if (!entry.is_regular_file()) continue;
     names.insert(entry.path().filename().string());
     names.insert(fs::relative(entry.path(), resources).string());
-    if (entry.path().extension() == ".plist" &&
-        entry.path().parent_path().filename() == "Pictures") {
+    if (entry.path().extension() == ".plist") {
       if (auto sheet = engine::SpriteSheet::load(entry.path().string())) {
         names.insert(sheet->frameNames.begin(), sheet->frameNames.end());
       }
@@ -94,14 +121,6 @@ std::set<std::string> availableNames(const fs::path& resources) {
   }
   engine::AutoreleasePool::current().drain();  // the sheets' dictionaries
   return names;
-}
-
-bool isGeneratedFamily(const std::string& name) {
-  for (const char* prefix : {"style01_", "explode_", "flower", "logo", "digit_0", "ui02_09_btn_",
-                             "headImg", "effect_01"}) {
-    if (name.rfind(prefix, 0) == 0) return true;
-  }
-  return name == "%d.png" || endsWith(name, ".mp3") || endsWith(name, ".fnt");
 }
 
 // Whether `text` is what the printf pattern `pattern` can print: %d and %0Nd stand for one or
@@ -128,37 +147,67 @@ bool matchesPattern(const std::string& text, const std::string& pattern) {
   return matchesPattern(text, 0, pattern, 0);
 }
 
-TEST(AssetCheckTest, EveryNameTheCodeUsesHasAnAsset) {
-  const fs::path root = testing_support::sourceDir();
-  const fs::path resources = root / "Resources";
-  ASSERT_TRUE(fs::exists(resources / "Pictures" / "style01.plist"))
-      << "the generated art is missing: build the game_assets target";
-  const std::set<std::string> available = availableNames(resources);
+// Each name that the code of the checkout at `root` references and its Resources/ lack, with
+// the source file that names it.
+std::vector<std::string> missingNames(const fs::path& root, std::size_t& referencedCount) {
+  const std::set<std::string> available = availableNames(root / "Resources");
   const auto referenced = referencedNames(root);
-  ASSERT_FALSE(referenced.empty());
-
-  std::vector<std::string> missingGenerated;
-  std::vector<std::string> missingOther;
+  referencedCount = referenced.size();
+  std::vector<std::string> missing;
   for (const auto& [name, source] : referenced) {
     bool found = available.count(name) != 0;
     if (!found && name.find('%') != std::string::npos) {
-      for (const std::string& candidate : available) {
-        if (matchesPattern(candidate, name)) {
-          found = true;
-          break;
-        }
-      }
+      found = std::any_of(available.begin(), available.end(), [&](const std::string& candidate) {
+        return matchesPattern(candidate, name);
+      });
     }
-    if (found) continue;
-    (isGeneratedFamily(name) ? missingGenerated : missingOther)
-        .push_back(name + "  (" + source + ")");
+    if (!found) missing.push_back(name + "  (" + source + ")");
   }
-  std::cout << referenced.size() << " names referenced, "
-            << missingOther.size() + missingGenerated.size() << " without an asset\n";
-  for (const std::string& line : missingOther) std::cout << "  art still to draw: " << line << "\n";
-  std::string failures;
-  for (const std::string& line : missingGenerated) failures += "  " + line + "\n";
-  EXPECT_TRUE(missingGenerated.empty()) << "names the generators should make:\n" << failures;
+  return missing;
+}
+
+TEST(AssetCheckTest, EveryNameTheCodeUsesHasAnAsset) {
+  const fs::path root = testing_support::sourceDir();
+  ASSERT_TRUE(fs::exists(root / "Resources" / "Pictures" / "style01.plist"))
+      << "the generated art is missing: build the game_assets target";
+  std::size_t referenced = 0;
+  const std::vector<std::string> missing = missingNames(root, referenced);
+  ASSERT_GT(referenced, 50u) << "the sources were not found under " << root;
+  std::string list;
+  for (const std::string& line : missing) list += "  " + line + "\n";
+  std::cout << referenced << " names referenced, " << missing.size() << " without an asset\n"
+            << list;
+  EXPECT_TRUE(missing.empty()) << "names without an asset:\n" << list;
+}
+
+// A small checkout: names in code are found in src/, engine/ and host/ alike, names in comments
+// are not code, and a frame of a sheet or a file anywhere under Resources/ is an asset.
+TEST(AssetCheckTest, ListsEachNameOfTheCodeThatHasNoAsset) {
+  testing_support::TempDir checkout;
+  const fs::path root = checkout.path();
+  auto write = [&](const fs::path& file, const std::string& text) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+  };
+  write("src/ui/Screen.cpp",
+        "// \"commented.png\" is only talked about\n"
+        "show(\"here.png\"); show(\"gone.png\"); url(\"https://x/y\"); frame(\"cell_%02d.png\");\n"
+        "/* \"old.png\" */ play(\"tune.mp3\"); char q = '\"'; show(\"after_quote.png\");\n");
+  write("engine/ui/Placeholder.cpp", "load(\"engine_pic.png\");\n");
+  write("host/Main.cpp", "sheet(\"cells.plist\"); frame(\"row_%d.png\");\n");
+  write("Resources/Pictures/here.png", "");
+  write("Resources/music/tune.mp3", "");
+  write("Resources/PicturesLang/Simple/cells.plist",
+        "<plist version=\"1.0\"><dict><key>frames</key><dict>"
+        "<key>cell_07.png</key><dict><key>frame</key><string>{{0,0},{9,9}}</string></dict>"
+        "</dict></dict></plist>");
+  std::size_t referenced = 0;
+  std::vector<std::string> missing = missingNames(root, referenced);
+  EXPECT_EQ(referenced, 8u);
+  EXPECT_EQ(missing, (std::vector<std::string>{"after_quote.png  (src/ui/Screen.cpp)",
+                                               "engine_pic.png  (engine/ui/Placeholder.cpp)",
+                                               "gone.png  (src/ui/Screen.cpp)",
+                                               "row_%d.png  (host/Main.cpp)"}));
 }
 
 TEST(AssetCheckTest, PatternsMatchOnlyTheirShape) {
@@ -167,11 +216,8 @@ TEST(AssetCheckTest, PatternsMatchOnlyTheirShape) {
   EXPECT_FALSE(matchesPattern("flower_x.png", "flower_%d.png"));
   EXPECT_FALSE(matchesPattern("flower_.png", "flower_%d.png"));
   EXPECT_TRUE(matchesPattern("help_a_b.png", "help_%s.png"));
-  EXPECT_EQ(contentLiterals("f(\"a.png\", \"x y.png\", \"b.txt\", \"c.plist\")"),
+  EXPECT_EQ(contentLiterals("f(\"a.png\", \"x y.png\", \"b.txt\", \"c.plist\", R\"(d.png)\")"),
             (std::vector<std::string>{"a.png", "c.plist"}));
-  EXPECT_TRUE(isGeneratedFamily("style01_flag.png"));
-  EXPECT_TRUE(isGeneratedFamily("win.mp3"));
-  EXPECT_FALSE(isGeneratedFamily("qh_bg.png"));
 }
 
 TEST(AssetCheckTest, GeneratedSoundsAreReadableOggUnderTheirNames) {
