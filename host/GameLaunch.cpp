@@ -1,6 +1,8 @@
 // GameLaunch: handing over to the game, and the host's own stand-in scene until it can.
 #include "host/GameLaunch.h"
 
+#include <SDL.h>
+
 #include <string>
 
 #include "engine/core/Director.h"
@@ -120,5 +122,30 @@ bool launchGame(std::function<void()> quit) {
 void gameDidEnterBackground() { gameApplication().applicationDidEnterBackground(); }
 
 void gameWillEnterForeground() { gameApplication().applicationWillEnterForeground(); }
+
+void GameLifecycle::started() {
+  inBackground_ = false;
+  if (foreground_) foreground_();
+}
+
+void GameLifecycle::windowEvent(int event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (inBackground_) return;
+      inBackground_ = true;
+      if (background_) background_();
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (!inBackground_) return;
+      inBackground_ = false;
+      if (foreground_) foreground_();
+      return;
+    default:
+      return;
+  }
+}
 
 }  // namespace host

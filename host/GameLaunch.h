@@ -17,6 +17,29 @@ bool launchGame(std::function<void()> quit);
 void gameDidEnterBackground();
 void gameWillEnterForeground();
 
+// When the game hears of going to the background and coming back, as a phone would tell it: one
+// return to the foreground as the application starts, then one background call when the window
+// is minimised (or hidden) and one foreground call when it comes back. Restoring a window from
+// maximised, or a second minimise, says nothing: the game would count the time away twice and
+// pause a game that never left.
+class GameLifecycle {
+ public:
+  using Call = std::function<void()>;
+  GameLifecycle(Call background, Call foreground)
+      : background_(std::move(background)), foreground_(std::move(foreground)) {}
+
+  // The game has launched: the foreground call that comes with the start.
+  void started();
+  // One SDL window event (SDL_WINDOWEVENT_*).
+  void windowEvent(int event);
+  bool inBackground() const { return inBackground_; }
+
+ private:
+  Call background_;
+  Call foreground_;
+  bool inBackground_ = false;
+};
+
 // The host's stand-in scene (also used by the tests).
 bool runHostScene();
 

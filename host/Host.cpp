@@ -101,6 +101,11 @@ int runHost(const HostOptions& options) {
 
   bool launched = options.hostScene ? runHostScene() : launchGame([] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
+  // The host's stand-in scene has no game to tell.
+  GameLifecycle lifecycle = options.hostScene || !launched
+                                ? GameLifecycle({}, {})
+                                : GameLifecycle(gameDidEnterBackground, gameWillEnterForeground);
+  lifecycle.started();
 
   InputMapper input;
   input.setTextSink([](const std::string& text) {
@@ -132,11 +137,8 @@ int runHost(const HostOptions& options) {
         if (event.type == SDL_WINDOWEVENT && sdl) {
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             followWindowSize(*sdl, event.window.data1, event.window.data2);
-          } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !options.hostScene) {
-            gameDidEnterBackground();
-          } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && !options.hostScene) {
-            gameWillEnterForeground();
           }
+          lifecycle.windowEvent(event.window.event);
         }
         input.handle(event, director.getView());
       }

@@ -1,6 +1,7 @@
 // The whole game run by the host as `game --headless` would run it (fixed steps, no window): it
-// starts, runs a minute of game time and stops cleanly without a picture, sheet, frame or font
-// missing; and the window back end works on SDL's dummy video driver.
+// starts (hearing of the foreground once, as on a phone), runs a minute of game time and stops
+// cleanly without a picture, sheet, frame or font missing; and the window back end works on SDL's
+// dummy video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -35,13 +36,16 @@ TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
   ASSERT_TRUE(options) << error;
   std::string missing;
   bool ranTheMinute = false;
+  int foregrounds = 0;
   engine::setLogSink([&](const std::string& line) {
     if (line.find("stopped after 60.0 s") != std::string::npos) ranTheMinute = true;
+    if (line.rfind("applicationWillEnterForeground = ", 0) == 0) ++foregrounds;
     if (mentionsMissingContent(line)) missing += line + "\n";
   });
   EXPECT_EQ(host::runHost(*options), 0);
   engine::setLogSink({});
   EXPECT_TRUE(ranTheMinute);
+  EXPECT_EQ(foregrounds, 1) << "the return to the foreground that comes with the start";
   EXPECT_TRUE(missing.empty()) << missing;
 }
 
