@@ -108,12 +108,7 @@ int runHost(const HostOptions& options) {
   lifecycle.started();
 
   InputMapper input;
-  input.setTextSink([](const std::string& text) {
-    if (engine::EditBox* box = engine::EditBox::focused()) box->insertText(text);
-  });
-  input.setEraseSink([] {
-    if (engine::EditBox* box = engine::EditBox::focused()) box->deleteBackward();
-  });
+  input.typeIntoFocusedEditBox();
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double gameTime = 0;

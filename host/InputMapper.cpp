@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/Touch.h"
+#include "engine/ui/EditBox.h"
 
 namespace host {
 
@@ -15,6 +16,15 @@ engine::Vec2 InputMapper::toDesign(int windowX, int windowY, const engine::ViewM
   engine::Vec2 frame(static_cast<float>(windowX),
                      view.frameSize.height - static_cast<float>(windowY));
   return view.frameToDesign(frame);
+}
+
+void InputMapper::typeIntoFocusedEditBox() {
+  setTextSink([](const std::string& text) {
+    if (engine::EditBox* box = engine::EditBox::focused()) box->insertText(text);
+  });
+  setEraseSink([] {
+    if (engine::EditBox* box = engine::EditBox::focused()) box->deleteBackward();
+  });
 }
 
 bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view) {

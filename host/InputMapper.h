@@ -19,6 +19,8 @@ class InputMapper {
   using EraseSink = std::function<void()>;
   void setTextSink(TextSink sink) { textSink_ = std::move(sink); }
   void setEraseSink(EraseSink sink) { eraseSink_ = std::move(sink); }
+  // Both sinks to the edit box that has the focus at the time (none: the text is dropped).
+  void typeIntoFocusedEditBox();
 
   // Handles one event against the current mapping; true when it was input that it took.
   bool handle(const SDL_Event& event, const engine::ViewMapping& view);

@@ -1,13 +1,15 @@
 // The whole game run by the host as `game --headless` would run it (fixed steps, no window): it
 // starts (hearing of the foreground once, as on a phone), runs a minute of game time and stops
-// cleanly without a picture, sheet, frame or font missing; and the window back end works on SDL's
-// dummy video driver.
+// cleanly without a picture, sheet, frame or font missing; closing the window ends the run with
+// the settings written; and the window back end works on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "host/Host.h"
 #include "host/InputMapper.h"
@@ -61,6 +63,31 @@ TEST(HeadlessRunTest, ScreenshotRunSavesWhatThePlayerSees) {
   auto renderer = engine::SdlRenderer::createOffscreen(8, 8);
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->textureSize(folder.file("shot.png")), engine::Size(320, 480));
+}
+
+TEST(HeadlessRunTest, ClosingTheWindowEndsTheRunAndFlushesTheSettings) {
+  testing_support::TempDir folder;
+  std::string error;
+  auto options = host::parseOptions(
+      {"--screenshot-every", "100", "--screenshot-dir", folder.file("shots"), "--fast", "--seconds",
+       "30", "--host-scene", "--size", "64x96", "--writable", folder.path()},
+      error);
+  ASSERT_TRUE(options) << error;
+  engine::FileUtils::getInstance().setWritablePath(folder.path());
+  engine::Settings::getInstance().setInt("closedCleanly", 7);  // kept in memory only so far
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
+  std::string stopped;
+  engine::setLogSink([&](const std::string& line) {
+    if (line.find("stopped after") != std::string::npos) stopped = line;
+  });
+  EXPECT_EQ(host::runHost(*options), 0);
+  engine::setLogSink({});
+  EXPECT_NE(stopped.find("stopped after 0.0 s"), std::string::npos) << stopped;
+  engine::Settings::getInstance().reload();
+  EXPECT_EQ(engine::Settings::getInstance().getInt("closedCleanly"), 7) << "written on closing";
 }
 
 TEST(HeadlessRunTest, AResizedWindowKeepsDrawingAndTouchesInAgreement) {

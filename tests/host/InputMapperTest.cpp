@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+#include "engine/ui/EditBox.h"
 #include "tests/support/EngineHarness.h"
 
 using namespace engine;
@@ -139,6 +141,39 @@ TEST_F(InputMapperTest, EscapeIsBackAndF1OrMIsMenuUnlessTyping) {
   EXPECT_TRUE(input.handle(text, view));
   input.handle(key(SDLK_RETURN), view);
   EXPECT_EQ(typed, "草m\n");
+  SDL_StopTextInput();
+}
+
+TEST_F(InputMapperTest, TypingGoesIntoTheFocusedEditBoxOnly) {
+  ViewMapping view = showAll(640, 960);
+  Scene* scene = Scene::create();
+  EditBox* name = EditBox::create(Size(300, 60));
+  EditBox* other = EditBox::create(Size(300, 60));
+  name->setInputMode(EditBoxInputMode::SingleLine);
+  scene->addChild(name);
+  scene->addChild(other);
+  harness.run(scene);
+  input.typeIntoFocusedEditBox();
+  auto type = [&](const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    return input.handle(event, view);
+  };
+
+  EXPECT_TRUE(type("lost"));  // no box has the focus: dropped
+  name->attachWithIME();
+  SDL_StartTextInput();
+  type("草地");
+  type("x");
+  input.handle(key(SDLK_BACKSPACE), view);
+  type("ok");
+  EXPECT_EQ(name->getText(), "草地ok");
+  EXPECT_EQ(other->getText(), "");
+  input.handle(key(SDLK_RETURN), view);  // a one-line box closes on Return
+  EXPECT_FALSE(name->isFocused());
+  type("late");
+  EXPECT_EQ(name->getText(), "草地ok");
   SDL_StopTextInput();
 }
 
