@@ -261,12 +261,27 @@ void TouchDispatcher::touchesMoved(std::span<const TouchPoint> points) {
 
 void TouchDispatcher::touchEnded(int id, Vec2 location) {
   TouchPoint point{id, location};
-  if (enabled_) dispatch(Phase::Ended, {&point, 1});
+  if (enabled_) {
+    dispatch(Phase::Ended, {&point, 1});
+  } else {
+    endWhileDisabled(point);
+  }
 }
 
 void TouchDispatcher::touchCancelled(int id, Vec2 location) {
   TouchPoint point{id, location};
-  if (enabled_) dispatch(Phase::Cancelled, {&point, 1});
+  if (enabled_) {
+    dispatch(Phase::Cancelled, {&point, 1});
+  } else {
+    endWhileDisabled(point);
+  }
+}
+
+// A finger that went down before delivery was turned off (a scene fade began under it) and
+// lifts meanwhile must not stay down for ever: it would ride along in every later multi-touch
+// move and keep its claimers waiting. Those following it hear a cancel, then it is forgotten.
+void TouchDispatcher::endWhileDisabled(const TouchPoint& point) {
+  if (impl()->findTouch(point.id)) dispatch(Phase::Cancelled, {&point, 1});
 }
 
 void TouchDispatcher::dispatch(Phase phase, std::span<const TouchPoint> points) {

@@ -99,6 +99,7 @@ class TouchDispatcher {
   void touchMoved(int id, Vec2 location);
   // Several fingers moved in one host event: one onTouchesMoved call for all of them.
   void touchesMoved(std::span<const TouchPoint> points);
+  // With delivery off, a touch that began while it was on still ends: as a cancel.
   void touchEnded(int id, Vec2 location);
   void touchCancelled(int id, Vec2 location);
   // The newest key delegate receives the key.
@@ -110,6 +111,7 @@ class TouchDispatcher {
   struct Impl;
   enum class Phase { Began, Moved, Ended, Cancelled };
   void dispatch(Phase phase, std::span<const TouchPoint> points);
+  void endWhileDisabled(const TouchPoint& point);
   bool enabled_ = true;
   Impl* impl() const;
 };

@@ -160,6 +160,29 @@ TEST_F(TouchTest, ACancelledTouchEndsForEveryoneFollowingItAndIsForgotten) {
   EXPECT_EQ(dispatcher.activeTouchCount(), 1u);
 }
 
+// A fade turns delivery off; a finger lifted meanwhile ends as a cancel for those following it
+// and is not left down to ride along in later multi-touch moves. Nothing else gets through.
+TEST_F(TouchTest, AFingerLiftedWhileDeliveryIsOffEndsAsACancel) {
+  Recorder watcher("watcher", &log, true);
+  MultiRecorder multi(&log);
+  dispatcher.addTargetedDelegate(&watcher, 0, false);
+  dispatcher.addMultiTouchDelegate(&multi, 0);
+  harness.touchDown(0, {1, 1});
+  harness.touchDown(1, {2, 2});
+  log.clear();
+  dispatcher.setDispatchEnabled(false);
+  harness.touchMove(0, {3, 3});
+  harness.touchUp(0, {3, 3});
+  harness.touchDown(2, {4, 4});
+  harness.touchUp(2, {4, 4});
+  EXPECT_EQ(log, (Log{"watcher cancelled", "multi cancelled 0"}));
+  dispatcher.setDispatchEnabled(true);
+  log.clear();
+  harness.touchMove(1, {5, 5});
+  EXPECT_EQ(log, (Log{"watcher moved", "multi moved 1"}));
+  EXPECT_EQ(dispatcher.activeTouchCount(), 1u);
+}
+
 TEST_F(TouchTest, ADelegateAddedDuringADispatchServesFromTheNextTouch) {
   Recorder opener("opener", &log, false), dialog("dialog", &log);
   opener.onBegan = [&] { dispatcher.addTargetedDelegate(&dialog, -100, true); };
