@@ -19,11 +19,6 @@
 
 namespace {
 
-bool isPublisherChannel() {
-  int channel = PlatformMgr::getInstance().getPlatform()->getChannelType();
-  return channel == 2010001 || channel == 1010001;
-}
-
 engine::SpriteFrame* frameFromSheet(const std::string& name, const std::string& sheet) {
   auto& cache = engine::SpriteFrameCache::getInstance();
   engine::SpriteFrame* frame = cache.findSpriteFrame(name);
@@ -158,7 +153,8 @@ std::string getCurTime() {
 long long getCurTimeWithInt() { return static_cast<long long>(engine::Clock::now()); }
 
 bool showAdById(int id) {
-  if (!isPublisherChannel() || id < 1) return false;
+  Platform* platform = PlatformMgr::getInstance().getPlatform();
+  if (!isPublisherChannel(platform->getChannelType()) || id < 1) return false;
   const auto& list = CAdConfInfoData::instance()->list;
   if (static_cast<std::size_t>(id) > list.size()) {
     engine::log("showAdById: no advertisement entry %d (%zu configured)", id, list.size());
@@ -167,7 +163,6 @@ bool showAdById(int id) {
   const CAdConfInfo& entry = list[static_cast<std::size_t>(id) - 1];
   if (!CommonFunc::mathProbability(entry.show)) return false;
   const bool flag = !CommonFunc::mathProbability(entry.p);
-  Platform* platform = PlatformMgr::getInstance().getPlatform();
   if (id == 1) {
     platform->showAD(flag);
   } else if (id >= 2 && id <= 5) {
@@ -180,7 +175,8 @@ bool showAdById(int id) {
 }
 
 bool hideAdByType(int type) {
-  if (!isPublisherChannel()) return false;
-  PlatformMgr::getInstance().getPlatform()->hideAD(type);
+  Platform* platform = PlatformMgr::getInstance().getPlatform();
+  if (!isPublisherChannel(platform->getChannelType())) return false;
+  platform->hideAD(type);
   return true;
 }

@@ -42,8 +42,6 @@ Notes& notes() {
   return state;
 }
 
-bool isPublisherChannel(int channel) { return channel == 2010001 || channel == 1010001; }
-
 }  // namespace
 
 void AppDelegate::setAdPending(bool pending) { notes().adPending = pending; }
@@ -107,7 +105,7 @@ AppDelegate::Regained AppDelegate::regain(int vitality, int countdown, long long
   long long points = offset / period;
   long long left = countdown - offset % period;
   // The remainder ran past the next point: that point is earned and a new period begins.
-  if (left <= 0) {
+  if (offset > 0 && left <= 0) {
     left += period;
     ++points;
   }
@@ -136,7 +134,8 @@ void AppDelegate::applicationWillEnterForeground() {
     GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance();
     long long offset = 0;
     if (schedule) {
-      offset = getCurTimeWithInt() - schedule->getBackground();
+      // Nothing was away before the first background (the return that comes with the launch).
+      if (schedule->getBackground() != 0) offset = getCurTimeWithInt() - schedule->getBackground();
       if (offset < 0) offset = 0;
       CRankChallengeData* challenge = CRankChallengeData::instance();
       Regained regained = regain(challenge->vitality, schedule->getCountdown(), offset,

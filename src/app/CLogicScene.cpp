@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kFlagMapEditorBuild = 1;
 constexpr int kSlotLoginType = 15;
+// On this channel the platform decides whether music and sound may play.
+constexpr int kChannelMusicByPlatform = 1006001;
 
 CLogicScene*& liveScene() {
   static CLogicScene* scene = nullptr;
@@ -25,8 +27,6 @@ CLogicScene*& liveScene() {
 }
 
 Platform* platform() { return PlatformMgr::getInstance().getPlatform(); }
-
-bool isPublisherChannel(int channel) { return channel == 1010001 || channel == 2010001; }
 
 }  // namespace
 
@@ -44,15 +44,15 @@ bool CLogicScene::init() {
   liveScene() = this;
 
   const int channel = platform()->getChannelType();
-  if (channel == 1006001) {
+  if (channel == kChannelMusicByPlatform) {
     CSoundManager* sound = CSoundManager::getInst();
     bool playMusic = platform()->isPlayMusic();
     sound->setMusicOn(playMusic);
     sound->setSoundOn(playMusic);
     sound->save();
-  } else if (channel == 1010001) {
+  } else if (channel == kPublisherChannel) {
     DataCenter::setInt(kSlotLoginType, 7);
-  } else if (channel == 2010001) {
+  } else if (channel == kPublisherChannel2) {
     DataCenter::setInt(kSlotLoginType, 8);
   }
 

@@ -8,6 +8,18 @@
 #include <memory>
 #include <string>
 
+// The channel every platform reports unless it says otherwise.
+inline constexpr int kDefaultChannel = 1000001;
+// The publisher's two channels: its own login screen, the "Traditional" language folder,
+// advertisements and the extra task entries.
+inline constexpr int kPublisherChannel = 1010001;
+inline constexpr int kPublisherChannel2 = 2010001;
+
+// True for the publisher's channels.
+constexpr bool isPublisherChannel(int channelType) {
+  return channelType == kPublisherChannel || channelType == kPublisherChannel2;
+}
+
 // The outcome of a store purchase handed back to the buyer (the coin shop).
 struct tagBuyResult {
   int resultCode = 0;
@@ -22,7 +34,7 @@ class Platform {
   virtual ~Platform() = default;
 
   virtual int getAccountType() { return 0; }
-  virtual int getChannelType() { return 1000001; }
+  virtual int getChannelType() { return kDefaultChannel; }
   // Starts the platform's own initialisation; `done` runs when it has finished. False means
   // there is nothing to wait for and `done` will never run.
   virtual bool init(Callback done) { return false; }
