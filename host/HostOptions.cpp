@@ -51,7 +51,7 @@ std::string usage() {
          "  --ca FILE               CA bundle that the server's certificate is checked against\n"
          "  --account-type N        platform account type\n"
          "  --channel N             publisher channel\n"
-         "  --language Simple|Traditional\n"
+         "  --language Simple|Traditional  Traditional: the publisher channel unless --channel\n"
          "  --writable DIR          folder for settings and saved files\n"
          "  --resources DIR         the game's Resources folder\n";
 }

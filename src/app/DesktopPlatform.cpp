@@ -2,20 +2,33 @@
 #include "app/DesktopPlatform.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
 
 namespace {
 
-int overridden(const char* settingKey, const char* environmentName, int fallback) {
-  int value = engine::Settings::getInstance().getInt(settingKey, fallback);
+// `text` as a whole decimal number, or none.
+std::optional<int> wholeNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (!end || *end != '\0') return std::nullopt;
+  return static_cast<int>(parsed);
+}
+
+// The number given by the setting `settingKey` or the environment variable `environmentName`
+// (the environment wins), or none when neither gives one.
+std::optional<int> explicitValue(const char* settingKey, const char* environmentName) {
+  std::optional<int> value;
+  engine::Settings& settings = engine::Settings::getInstance();
+  if (settings.hasKey(settingKey)) value = wholeNumber(settings.getString(settingKey));
   if (const char* text = std::getenv(environmentName); text && *text) {
-    char* end = nullptr;
-    long parsed = std::strtol(text, &end, 10);
-    if (end && *end == '\0') {
-      value = static_cast<int>(parsed);
+    if (std::optional<int> given = wholeNumber(text)) {
+      value = given;
     } else {
       engine::log("DesktopPlatform: %s is not a number, ignored", environmentName);
     }
@@ -23,11 +36,20 @@ int overridden(const char* settingKey, const char* environmentName, int fallback
   return value;
 }
 
+// The channel when none is given: the publisher's for the Traditional texts, whose folder the
+// game picks by channel.
+int defaultChannel() {
+  const char* language = std::getenv("GAME_LANGUAGE");
+  return language && std::string_view(language) == "Traditional" ? kPublisherChannel
+                                                                 : kDefaultChannel;
+}
+
 }  // namespace
 
 DesktopPlatform::DesktopPlatform()
-    : accountType_(overridden("platformAccountType", "GAME_ACCOUNT_TYPE", 0)),
-      channelType_(overridden("platformChannelType", "GAME_CHANNEL_TYPE", 1000001)) {}
+    : accountType_(explicitValue("platformAccountType", "GAME_ACCOUNT_TYPE").value_or(0)),
+      channelType_(
+          explicitValue("platformChannelType", "GAME_CHANNEL_TYPE").value_or(defaultChannel())) {}
 
 DesktopPlatform::DesktopPlatform(int accountType, int channelType)
     : accountType_(accountType), channelType_(channelType) {}

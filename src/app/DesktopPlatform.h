@@ -1,7 +1,9 @@
 // DesktopPlatform: the platform of the desktop host. No platform account or store: the login
 // screens of the game do the work. Account type and channel default to 0 and 1000001 and can be
 // changed with the settings "platformAccountType" / "platformChannelType" or the environment
-// variables GAME_ACCOUNT_TYPE / GAME_CHANNEL_TYPE (the environment wins).
+// variables GAME_ACCOUNT_TYPE / GAME_CHANNEL_TYPE (the environment wins). With GAME_LANGUAGE
+// "Traditional" and no channel given, the channel is the publisher's 1010001, since the game
+// chooses its language folder by channel.
 #pragma once
 
 #include <functional>
@@ -27,6 +29,6 @@ class DesktopPlatform : public Platform {
 
  private:
   int accountType_ = 0;
-  int channelType_ = 1000001;
+  int channelType_ = kDefaultChannel;
   std::function<void()> exitHandler_;
 };
