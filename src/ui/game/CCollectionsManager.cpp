@@ -24,11 +24,6 @@ std::string phraseKey(int index) {
   return key;
 }
 
-const engine::BitmapFontData& collectionFont() {
-  static const engine::BitmapFontData font = engine::BitmapFont::load(kCollectionFont);
-  return font;
-}
-
 }  // namespace
 
 CCollectionsManager* CCollectionsManager::getInst() {
@@ -41,6 +36,7 @@ CCollectionsManager* CCollectionsManager::getInst() {
 }
 
 void CCollectionsManager::init() {
+  font_ = engine::BitmapFont::load(kCollectionFont);
   phrases_ = engine::PropertyList::dictionaryFromFile(kPhraseFile);
   phraseCount_ = 0;
   while (phrases_->hasKey(phraseKey(phraseCount_))) ++phraseCount_;
@@ -65,11 +61,10 @@ bool CCollectionsManager::setStringIndex(int index) {
 
 int CCollectionsManager::measureGlyphs(const std::string& phrase) const {
   const std::vector<char32_t> codePoints = engine::utf8::decode(phrase);
-  const engine::BitmapFontData& font = collectionFont();
   int glyphs = 0;
   for (char32_t codePoint : codePoints) {
     // Without the font every character counts: the overlay then shows placeholders for them.
-    if (font.empty() || font.findGlyph(codePoint) != nullptr) ++glyphs;
+    if (font_.empty() || font_.findGlyph(codePoint) != nullptr) ++glyphs;
   }
   if (glyphs > kMaxGlyphs) {
     engine::log("CCollectionsManager: phrase %d has %d glyphs, only %d can be collected\n", index_,

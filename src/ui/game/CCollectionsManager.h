@@ -8,6 +8,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/io/BitmapFontData.h"
 
 class CCollectionsManager {
  public:
@@ -17,7 +18,7 @@ class CCollectionsManager {
   // Created and initialised on first use.
   static CCollectionsManager* getInst();
 
-  // Loads the phrases, selects phrase 0 and empties the mask.
+  // Loads the phrases and the collection font, selects phrase 0 and empties the mask.
   void init();
 
   // The current phrase, or the phrase of zero-based index `index` (empty when there is none).
@@ -46,6 +47,7 @@ class CCollectionsManager {
   CCollectionsManager() = default;
   int measureGlyphs(const std::string& phrase) const;
 
+  engine::BitmapFontData font_;  // measures the glyphs of each phrase
   engine::RefPtr<engine::Dictionary> phrases_;
   int phraseCount_ = 0;
   int index_ = 0;

@@ -32,6 +32,8 @@ class WordCollection : public ::testing::Test {
               " x=0 y=0 width=30 height=30 xoffset=0 yoffset=0 xadvance=32 page=0 chnl=15\n";
     }
     write("collect_font.fnt", font);
+    // The manager is process-wide: each case reads these files afresh.
+    CCollectionsManager::getInst()->init();
   }
   void TearDown() override { engine::AutoreleasePool::current().drain(); }
   void write(const std::string& name, const std::string& text) {
@@ -110,6 +112,7 @@ TEST(WordCollectionWithoutPhrases, NothingIsEverComplete) {
   testing_support::TempDir empty;
   engine::FileUtils::getInstance().setSearchPaths({empty.path()});
   CCollectionsManager* words = CCollectionsManager::getInst();
+  words->init();
   EXPECT_EQ(words->getStringCount(), 0);
   EXPECT_EQ(words->getFontCount(), 0);
   EXPECT_FALSE(words->isAllCollected());
@@ -117,16 +120,19 @@ TEST(WordCollectionWithoutPhrases, NothingIsEverComplete) {
   EXPECT_EQ(words->getFontCoin(), 0);
   words->setNextString();
   EXPECT_EQ(words->getStringIndex(), 0);
+  engine::AutoreleasePool::current().drain();
 }
 
 TEST(WordCollectionShipped, EveryPhraseFitsTheMask) {
   engine::FileUtils::getInstance().setSearchPaths(
       {testing_support::sourceDir() + "Resources/Config"});
   CCollectionsManager* words = CCollectionsManager::getInst();
+  words->init();
   ASSERT_GT(words->getStringCount(), 0);
   for (int i = 0; i < words->getStringCount(); ++i) {
     words->setStringIndex(i);
     EXPECT_GT(words->getFontCount(), 0) << i;
     EXPECT_LE(words->getFontCount(), CCollectionsManager::kMaxGlyphs) << i;
   }
+  engine::AutoreleasePool::current().drain();
 }
