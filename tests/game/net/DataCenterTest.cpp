@@ -4,17 +4,23 @@
 #include "net/DataCenter.h"
 
 TEST(DataCenterStore, AbsentKeysReadEmptyAndStayAbsent) {
-  EXPECT_EQ(DataCenter::getInt(12), 0);
-  EXPECT_EQ(DataCenter::getUnsignedInt(12), 0u);
-  EXPECT_EQ(DataCenter::getFloat(12), 0.0f);
-  EXPECT_EQ(DataCenter::getDouble(12), 0.0);
-  EXPECT_EQ(DataCenter::getChar(12), '\0');
-  EXPECT_EQ(DataCenter::getString(10), "");
-  EXPECT_FALSE(DataCenter::getBool(3));
+  // A key no part of the game uses, so other cases of the process cannot have set it.
+  constexpr int kUnused = 77;
+  EXPECT_EQ(DataCenter::getInt(kUnused), 0);
+  EXPECT_EQ(DataCenter::getUnsignedInt(kUnused), 0u);
+  EXPECT_EQ(DataCenter::getFloat(kUnused), 0.0f);
+  EXPECT_EQ(DataCenter::getDouble(kUnused), 0.0);
+  EXPECT_EQ(DataCenter::getChar(kUnused), '\0');
+  EXPECT_EQ(DataCenter::getString(kUnused), "");
+  EXPECT_FALSE(DataCenter::getBool(kUnused));
   const DataDispatcher& store = DataCenter::dispatcher();
-  EXPECT_TRUE(store.ints.empty());
-  EXPECT_TRUE(store.strings.empty());
-  EXPECT_TRUE(store.bools.empty());
+  EXPECT_EQ(store.ints.count(kUnused), 0u);
+  EXPECT_EQ(store.unsignedInts.count(kUnused), 0u);
+  EXPECT_EQ(store.floats.count(kUnused), 0u);
+  EXPECT_EQ(store.doubles.count(kUnused), 0u);
+  EXPECT_EQ(store.chars.count(kUnused), 0u);
+  EXPECT_EQ(store.strings.count(kUnused), 0u);
+  EXPECT_EQ(store.bools.count(kUnused), 0u);
 }
 
 TEST(DataCenterStore, EachTypeHasItsOwnKeys) {

@@ -34,9 +34,22 @@ void functionTwo(void* data) {
   calls().push_back("f2:" + std::to_string(data ? *static_cast<int*>(data) : -1));
 }
 
+// The bus is process-wide: each case starts from an empty call log and takes its functions off
+// again (its handlers leave by themselves when they go out of scope).
+class EventBus : public ::testing::Test {
+ protected:
+  void SetUp() override { calls().clear(); }
+  void TearDown() override {
+    for (int eventId = 0; eventId < 64; ++eventId) {
+      EventCenter::unsubscribe(eventId, functionOne);
+      EventCenter::unsubscribe(eventId, functionTwo);
+    }
+  }
+};
+
 }  // namespace
 
-TEST(EventBus, PostCallsHandlersThenFunctionsInSubscriptionOrder) {
+TEST_F(EventBus, PostCallsHandlersThenFunctionsInSubscriptionOrder) {
   Recorder a("a"), b("b");
   EventCenter::subscribe(21, functionTwo);
   EventCenter::subscribe(21, &b);
@@ -48,7 +61,7 @@ TEST(EventBus, PostCallsHandlersThenFunctionsInSubscriptionOrder) {
   EXPECT_EQ(a.subscribedEvents(), std::vector<int>{21});
 }
 
-TEST(EventBus, SubscribingTwiceDeliversOnce) {
+TEST_F(EventBus, SubscribingTwiceDeliversOnce) {
   Recorder a("a");
   EventCenter::subscribe(7, &a);
   EventCenter::subscribe(7, &a);
@@ -61,7 +74,7 @@ TEST(EventBus, SubscribingTwiceDeliversOnce) {
   EXPECT_EQ(a.subscribedEvents().size(), 1u);
 }
 
-TEST(EventBus, PostingAnUnknownIdDoesNothingAndCreatesNothing) {
+TEST_F(EventBus, PostingAnUnknownIdDoesNothingAndCreatesNothing) {
   EventCenter::post(40);
   EXPECT_FALSE(EventCenter::dispatcher().hasEvent(40));
   Recorder a("a");
@@ -72,7 +85,7 @@ TEST(EventBus, PostingAnUnknownIdDoesNothingAndCreatesNothing) {
   EXPECT_TRUE(calls().empty());
 }
 
-TEST(EventBus, DestroyedHandlerIsNeverCalledAgain) {
+TEST_F(EventBus, DestroyedHandlerIsNeverCalledAgain) {
   Recorder kept("kept");
   {
     Recorder gone("gone");
@@ -85,7 +98,7 @@ TEST(EventBus, DestroyedHandlerIsNeverCalledAgain) {
   EXPECT_EQ(calls(), std::vector<std::string>{"kept:27"});
 }
 
-TEST(EventBus, UnsubscribingOneReceiverKeepsTheOthers) {
+TEST_F(EventBus, UnsubscribingOneReceiverKeepsTheOthers) {
   Recorder a("a"), b("b");
   EventCenter::subscribe(12, &a);
   EventCenter::subscribe(12, &b);
@@ -99,7 +112,7 @@ TEST(EventBus, UnsubscribingOneReceiverKeepsTheOthers) {
   EXPECT_EQ(a.subscribedEvents(), std::vector<int>{13});
 }
 
-TEST(EventBus, UnsubscribingAWholeEventClearsEveryHandlersList) {
+TEST_F(EventBus, UnsubscribingAWholeEventClearsEveryHandlersList) {
   Recorder a("a"), b("b");
   EventCenter::subscribe(10, &a);
   EventCenter::subscribe(10, &b);
@@ -116,7 +129,7 @@ TEST(EventBus, UnsubscribingAWholeEventClearsEveryHandlersList) {
   EXPECT_EQ(calls(), std::vector<std::string>{"a:10"});
 }
 
-TEST(EventBus, HandlerThatUnsubscribesItselfDuringPostLetsTheNextOneRun) {
+TEST_F(EventBus, HandlerThatUnsubscribesItselfDuringPostLetsTheNextOneRun) {
   Recorder first("first"), second("second");
   first.onEvent = [&] {
     EventCenter::unsubscribe(12, &first);
@@ -130,7 +143,7 @@ TEST(EventBus, HandlerThatUnsubscribesItselfDuringPostLetsTheNextOneRun) {
   EXPECT_EQ(calls(), (std::vector<std::string>{"first:12", "second:12", "second:12"}));
 }
 
-TEST(EventBus, HandlerDestroyedDuringPostIsSkipped) {
+TEST_F(EventBus, HandlerDestroyedDuringPostIsSkipped) {
   auto doomed = std::make_unique<Recorder>("doomed");
   Recorder killer("killer"), after("after");
   killer.onEvent = [&] { doomed.reset(); };
@@ -141,7 +154,7 @@ TEST(EventBus, HandlerDestroyedDuringPostIsSkipped) {
   EXPECT_EQ(calls(), (std::vector<std::string>{"killer:26", "after:26"}));
 }
 
-TEST(EventBus, RemovingTheWholeEventDuringPostStopsTheWalk) {
+TEST_F(EventBus, RemovingTheWholeEventDuringPostStopsTheWalk) {
   Recorder first("first"), second("second");
   first.onEvent = [] { EventCenter::unsubscribe(22); };
   EventCenter::subscribe(22, &first);
@@ -151,7 +164,7 @@ TEST(EventBus, RemovingTheWholeEventDuringPostStopsTheWalk) {
   EXPECT_EQ(calls(), std::vector<std::string>{"first:22"});
 }
 
-TEST(EventBus, HandlerSubscribedDuringPostWaitsForTheNextPost) {
+TEST_F(EventBus, HandlerSubscribedDuringPostWaitsForTheNextPost) {
   Recorder first("first"), late("late");
   first.onEvent = [&] { EventCenter::subscribe(25, &late); };
   EventCenter::subscribe(25, &first);
