@@ -20,8 +20,8 @@ struct TempGameResultData : RecordSingleton<TempGameResultData> {
   int listType = 0;
   int winnerCode = 0;
   int messageCount = 0;
-  int gameMode =
-      0;  // game kind: 0 one-against-one, 1 advanced, 2 reward order, 3 primary, 4 middle
+  // Game kind: 0 one-against-one, 1 advanced, 2 reward order, 3 primary, 4 middle.
+  int gameMode = 0;
   int rewardOrderIndex = 0;
 };
 
