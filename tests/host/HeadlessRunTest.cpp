@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
@@ -13,6 +15,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "host/Host.h"
 #include "host/InputMapper.h"
+#include "net/MatchRecords.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -39,15 +42,25 @@ TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
   std::string missing;
   bool ranTheMinute = false;
   int foregrounds = 0;
+  std::string foreground;
   engine::setLogSink([&](const std::string& line) {
     if (line.find("stopped after 60.0 s") != std::string::npos) ranTheMinute = true;
-    if (line.rfind("applicationWillEnterForeground = ", 0) == 0) ++foregrounds;
+    if (line.rfind("applicationWillEnterForeground = ", 0) == 0) {
+      ++foregrounds;
+      foreground = line;
+    }
     if (mentionsMissingContent(line)) missing += line + "\n";
   });
+  const int vitality = CRankChallengeData::instance()->vitality;
   EXPECT_EQ(host::runHost(*options), 0);
   engine::setLogSink({});
   EXPECT_TRUE(ranTheMinute);
   EXPECT_EQ(foregrounds, 1) << "the return to the foreground that comes with the start";
+  // It follows no time away: no vitality is earned.
+  const std::size_t offset = foreground.find("timeOffset = ");
+  ASSERT_NE(offset, std::string::npos) << foreground;
+  EXPECT_EQ(std::atoll(foreground.c_str() + offset + 13), 0) << foreground;
+  EXPECT_EQ(CRankChallengeData::instance()->vitality, vitality);
   EXPECT_TRUE(missing.empty()) << missing;
 }
 
