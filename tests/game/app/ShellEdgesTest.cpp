@@ -199,4 +199,5 @@ TEST(ShellDesktopPlatform, TraditionalTextsMeanThePublisherChannelUnlessOneIsGiv
   for (const auto& path : engine::FileUtils::getInstance().getSearchPaths()) paths += path + ";";
   EXPECT_NE(paths.find("Config/Traditional"), std::string::npos) << paths;
   EXPECT_EQ(paths.find("Simple"), std::string::npos) << paths;
+  PlatformMgr::getInstance().setPlatform(nullptr);
 }
