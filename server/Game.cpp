@@ -72,12 +72,25 @@ int expPercent(int64_t exp) {
   return static_cast<int>((exp - low) * 100 / std::max<int64_t>(1, high - low));
 }
 
-void addExperience(Call& call, int64_t accountId, int64_t amount) {
-  if (amount <= 0) return;
+int64_t addExperience(Call& call, int64_t accountId, int64_t amount) {
+  if (amount <= 0) return 0;
+  int64_t before = 0;
+  {
+    Statement read = call.db.prepare("SELECT exp FROM accounts WHERE id = ?");
+    read.bind(accountId);
+    if (!read.step()) throw Refusal{status::notFound};
+    before = read.integer(0);
+  }
   call.db.prepare("UPDATE accounts SET exp = exp + ? WHERE id = ?")
       .bind(amount)
       .bind(accountId)
       .run();
+  const int gained = levelForExp(before + amount) - levelForExp(before);
+  if (gained <= 0) return 0;
+  const int64_t coins = static_cast<int64_t>(gained) * call.settings.levelUpCoins;
+  changeCoins(call, accountId, coins, "level up",
+              "level " + std::to_string(levelForExp(before + amount)));
+  return coins;
 }
 
 void addPrestige(Call& call, int64_t accountId, int64_t amount) {

@@ -37,7 +37,9 @@ int64_t coinsOf(Call& call, int64_t accountId);
 int levelForExp(int64_t exp);
 int64_t expForLevel(int level);
 int expPercent(int64_t exp);
-void addExperience(Call& call, int64_t accountId, int64_t amount);
+// Adds experience; every level it reaches pays the level-up coins through the ledger. Returns
+// the coins so paid (0 when the level stayed).
+int64_t addExperience(Call& call, int64_t accountId, int64_t amount);
 void addPrestige(Call& call, int64_t accountId, int64_t amount);
 
 struct Vitality {

@@ -225,15 +225,16 @@ nlohmann::json matchGetResult(Call& call) {
   while (read.step()) {
     const int64_t player = read.integer(0);
     const int round = static_cast<int>(read.integer(1));
-    // The opponent's score of a round the requester has yet to play stays secret.
-    if (player != call.accountId && round > playedByMe && match.state != kEnded) continue;
-    list.push_back({{"type", player == match.creator ? 0 : 1},
-                    {"match_result",
-                     {{"match_id", match.id},
-                      {"round", round},
-                      {"nick", read.isNull(4) ? std::string("nil") : read.text(4)},
-                      {"score", read.integer(2)},
-                      {"fin_time", formatTime(read.integer(3))}}}});
+    nlohmann::json result = {{"match_id", match.id},
+                             {"round", round},
+                             {"nick", read.isNull(4) ? std::string("nil") : read.text(4)},
+                             {"score", read.integer(2)},
+                             {"fin_time", formatTime(read.integer(3))}};
+    // The opponent's score of a round the requester has yet to play stays secret: the entry
+    // says that the round was played (the client shows the score as kept secret), not its score.
+    if (player != call.accountId && round > playedByMe && match.state != kEnded)
+      result.erase("score");
+    list.push_back({{"type", player == match.creator ? 0 : 1}, {"match_result", result}});
   }
   if (list.empty()) return {{"status", status::noResults}, {"match_result_detail", list}};
   return {{"status", status::ok}, {"match_result_detail", list}};
@@ -299,8 +300,14 @@ nlohmann::json messageView(Call& call) {
   return {{"status", status::ok}};
 }
 
+// What the end of a whole match gives the requester besides the round itself.
+struct MatchBonus {
+  int64_t exp = 0;
+  int64_t levelUpCoins = 0;
+};
+
 // Records one round of a one-against-one match; returns the match as it stands afterwards.
-Match playRound(Call& call, int64_t matchId, int64_t score) {
+Match playRound(Call& call, int64_t matchId, int64_t score, MatchBonus& bonus) {
   Match match = playersMatch(call, matchId);
   if (match.state == kEnded || match.round > 3) throw Refusal{status::notAllowed};
   if (match.toMove() != call.accountId) throw Refusal{status::notAllowed};
@@ -334,8 +341,10 @@ Match playRound(Call& call, int64_t matchId, int64_t score) {
     const int64_t loser = creatorWins ? match.invitee : match.creator;
     call.db.prepare("UPDATE accounts SET winner = winner + 1 WHERE id = ?").bind(winner).run();
     call.db.prepare("UPDATE accounts SET loser = loser + 1 WHERE id = ?").bind(loser).run();
-    addExperience(call, winner, 50);
-    addExperience(call, loser, 10);
+    for (const auto& [player, exp] : {std::pair{winner, 50}, std::pair{loser, 10}}) {
+      const int64_t levelUpCoins = addExperience(call, player, exp);
+      if (player == call.accountId) bonus = {exp, levelUpCoins};
+    }
   }
   call.db.prepare("UPDATE matches SET status = ?, round = ?, winner = ?, updated = ? WHERE id = ?")
       .bind(match.state)
@@ -347,27 +356,41 @@ Match playRound(Call& call, int64_t matchId, int64_t score) {
   return match;
 }
 
-// The tools of a game are believed only when the coins paid for them can cover them (one tool
-// may be the free one of the visit); otherwise the game counts as played without tools.
-int countedTools(Call& call, const std::string& toolText, int64_t paid) {
-  std::vector<int> prices;
-  size_t start = 0;
-  while (start < toolText.size()) {
-    size_t end = toolText.find(',', start);
-    if (end == std::string::npos) end = toolText.size();
-    auto id = parseInteger(std::string_view(toolText).substr(start, end - start), 0, 1000);
-    start = end + 1;
-    if (!id) continue;
-    for (const Tool& tool : call.settings.tools)
-      if (tool.id == *id) prices.push_back(tool.coin);
+// Coins a game pays, as the client's settlement counts them: rank challenges only, and only
+// from 15 rows on; the body's own figure is not used.
+int64_t gameCoins(int type, int64_t lines) {
+  if (lines < 15) return 0;
+  switch (type) {
+    case matchType::rankAdvanced:
+      return 25;
+    case matchType::rankMiddle:
+      return 15;
+    case matchType::rankPrimary:
+      return 10;
+    default:
+      return 0;
   }
-  if (prices.empty() || prices.size() > 3) return 0;
-  int64_t sum = 0, highest = 0;
-  for (int price : prices) {
-    sum += price;
-    highest = std::max<int64_t>(highest, price);
-  }
-  return (paid >= sum - highest && paid <= sum) ? static_cast<int>(prices.size()) : 0;
+}
+
+// The word collection: a phrase index and the mask of its collected glyphs (bit i for glyph i).
+struct Collection {
+  int64_t phrase;
+  uint32_t mask;
+};
+
+// The collection after a game. A game collects at most one more glyph of the stored phrase; a
+// phrase whose every glyph is collected is paid once (30 coins a glyph) and the next one begins.
+// Returns the coins of a completed phrase (0 when none).
+int64_t advanceCollection(Collection& stored, int64_t phrase, int64_t shown, int64_t glyphs) {
+  if (phrase != stored.phrase) return 0;
+  const uint32_t claimed = static_cast<uint32_t>(shown);  // a negative text is bit 31 set
+  const uint32_t added = claimed & ~stored.mask;
+  if ((claimed & stored.mask) == stored.mask && (added & (added - 1)) == 0) stored.mask = claimed;
+  if (glyphs < 1 || glyphs > 32) return 0;
+  const uint32_t full = glyphs == 32 ? 0xFFFFFFFFu : (1u << glyphs) - 1;
+  if (stored.mask != full) return 0;
+  stored = {stored.phrase + 1, 0};
+  return 30 * glyphs;
 }
 
 nlohmann::json matchEnd(Call& call) {
@@ -380,7 +403,9 @@ nlohmann::json matchEnd(Call& call) {
   const int type = static_cast<int>(call.number("match_type", 1, 5));
   const std::string verify = call.text("verify", 64);
   const int64_t characterId = call.optionalNumber("character_id", 0, -1000, 1000000);
-  const int64_t characterShow = call.optionalNumber("character_show", 0, -1000, 1000000);
+  // The collected mask, one bit a glyph, written as a signed or an unsigned 32-bit number.
+  const int64_t characterShow =
+      call.optionalNumber("character_show", 0, -(1LL << 31), (1LL << 32) - 1);
 
   char signedText[256];
   std::snprintf(signedText, sizeof signedText,
@@ -406,55 +431,55 @@ nlohmann::json matchEnd(Call& call) {
 
   if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
 
-  Statement account = call.db.prepare(
-      "SELECT rolls, tools_paid, character_id, character_show, hiscore FROM accounts WHERE id = ?");
-  account.bind(call.accountId);
-  account.step();
-  const int64_t toolsPaid = account.integer(1);
-  const int64_t storedCharacter = account.integer(2);
-  const int64_t storedShow = account.integer(3);
+  Collection collection{0, 0};
+  int64_t previousBest = 0;
+  {
+    Statement account =
+        call.db.prepare("SELECT character_id, character_show, hiscore FROM accounts WHERE id = ?");
+    account.bind(call.accountId);
+    account.step();
+    collection = {account.integer(0), static_cast<uint32_t>(account.integer(1))};
+    previousBest = account.integer(2);
+  }
 
   nlohmann::json reply = {{"status", status::ok}};
-  int64_t expAdd = 0;
+  int64_t gameExp = 0;  // this game's own experience
+  int64_t expAdd = 0;   // and what the reply shows, with a whole match's share
+  int64_t levelUpCoins = 0;
   int matchStatus = 0, round = 0;
   int rangeNumber = 0;
   int64_t rangeMin = 0;
   if (type == matchType::oneAgainstOne) {
-    const Match match = playRound(call, matchId, mark);
+    MatchBonus bonus;
+    const Match match = playRound(call, matchId, mark, bonus);
     matchStatus = match.state;
     round = match.round;
-    expAdd = 10;
+    gameExp = 10;
+    expAdd = gameExp + bonus.exp;
+    levelUpCoins = bonus.levelUpCoins;
   } else if (type == matchType::rewardOrder) {
     const int64_t target = call.number("att_id", 0, 1LL << 50);
     call.optionalNumber("exp_add", 0, -1000000000, 1000000000);
     call.optionalNumber("att_mark", 0, -1000000000, 1000000000);
     useVitality(call, call.accountId);
-    expAdd = settleRewardOrder(call, target, mark);
+    gameExp = expAdd = settleRewardOrder(call, target, mark);
   } else {
     call.optionalText("tool_id", 256);
     useVitality(call, call.accountId);
     const RankResult result = recordRankScore(call, type, mark);
     rangeNumber = result.rank;
     rangeMin = result.minScore;
-    expAdd = 5 + std::min<int64_t>(45, lines / 4);
+    gameExp = expAdd = 5 + std::min<int64_t>(45, lines / 4);
   }
-  countedTools(call, call.optionalText("tool_id", 256), toolsPaid);
 
-  // Coins of the game: one per five rows, at most 200; the body's own figure is not used.
-  const int64_t coinsAdd = std::min<int64_t>(200, lines / 5);
-  int64_t balance =
-      changeCoins(call, call.accountId, coinsAdd, "game", "match type " + std::to_string(type));
-  // The word collection advances by at most one glyph a game, and a phrase is paid once.
-  int64_t newShow = storedShow;
-  int64_t newCharacter = storedCharacter;
-  if (characterShow >= storedShow && characterShow <= storedShow + 1) newShow = characterShow;
-  if (characterNum > 0 && characterId == storedCharacter + 1) {
-    newCharacter = characterId;
-    newShow = 0;
-    balance = changeCoins(call, call.accountId, 100, "word collection",
-                          "phrase " + std::to_string(characterId));
-  }
-  addExperience(call, call.accountId, expAdd);
+  changeCoins(call, call.accountId, gameCoins(type, lines), "game",
+              "match type " + std::to_string(type));
+  const int64_t phraseCoins =
+      advanceCollection(collection, characterId, characterShow, characterNum);
+  if (phraseCoins > 0)
+    changeCoins(call, call.accountId, phraseCoins, "word collection",
+                "phrase " + std::to_string(collection.phrase - 1));
+  levelUpCoins += addExperience(call, call.accountId, gameExp);
   call.db
       .prepare(
           "UPDATE accounts SET rolls = 0, relives = 0, tools_paid = 0, character_id = ?, "
@@ -464,8 +489,8 @@ nlohmann::json matchEnd(Call& call) {
           "wkhiscore = CASE WHEN week = ? THEN MAX(wkhiscore, ?) ELSE ? END, "
           "wkhilines = CASE WHEN week = ? THEN MAX(wkhilines, ?) ELSE ? END, week = ? "
           "WHERE id = ?")
-      .bind(newCharacter)
-      .bind(newShow)
+      .bind(collection.phrase)
+      .bind(static_cast<int64_t>(collection.mask))
       .bind(lines)
       .bind(mushrooms)
       .bind(mark)
@@ -483,12 +508,14 @@ nlohmann::json matchEnd(Call& call) {
   const nlohmann::json detail = userDetail(call, call.accountId);
   const Vitality vitality = currentVitality(call, call.accountId);
   reply["level"] = detail["level"];
-  reply["coins_add"] = coinsAdd;
-  reply["coins"] = balance;
+  // "coins_add" is what a level reached pays: the client shows its level-up dialog for it.
+  reply["coins_add"] = levelUpCoins;
+  reply["coins"] = detail["coin"];
   reply["exp"] = detail["exp"];
   reply["exp_add"] = expAdd;
   reply["exp_targ"] = detail["nextexp"];
-  reply["hishiscore"] = detail["hishiscore"];
+  // The best before this game: the client tells a new record by the final score beating it.
+  reply["hishiscore"] = previousBest;
   reply["match_status"] = matchStatus;
   reply["round"] = round;
   reply["range_number"] = rangeNumber;

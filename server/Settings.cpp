@@ -135,6 +135,7 @@ nlohmann::json Settings::toJson() const {
                          {"first_play_coins", firstPlayCoins},
                          {"welcome_gift_coins", welcomeGiftCoins},
                          {"first_charge_award_coins", firstChargeAwardCoins},
+                         {"level_up_coins", levelUpCoins},
                          {"match_turn_limit_seconds", matchTurnLimitSeconds},
                          {"match_end_retry_seconds", matchEndRetrySeconds},
                          {"message_min_interval_seconds", messageMinIntervalSeconds},
@@ -202,6 +203,7 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "first_play_coins", firstPlayCoins);
   take(file, "welcome_gift_coins", welcomeGiftCoins);
   take(file, "first_charge_award_coins", firstChargeAwardCoins);
+  take(file, "level_up_coins", levelUpCoins);
   take(file, "match_turn_limit_seconds", matchTurnLimitSeconds);
   take(file, "match_end_retry_seconds", matchEndRetrySeconds);
   take(file, "message_min_interval_seconds", messageMinIntervalSeconds);

@@ -57,6 +57,7 @@ struct Settings {
   int firstPlayCoins = 200;
   int welcomeGiftCoins = 100;
   int firstChargeAwardCoins = 300;
+  int levelUpCoins = 100;  // paid for every level reached, the match end's "coins_add"
   int matchTurnLimitSeconds = 3 * 86400;  // a match whose player to move waits longer is abandoned
   int matchEndRetrySeconds = 120;
   int messageMinIntervalSeconds = 3;

@@ -106,27 +106,68 @@ TEST_F(ServerMatches, ClaimedCoinsAndExperienceAreRecomputed) {
   auto reply = post("/game/match_end", matchEndBody(match, 1000, 20, 3, 1, "&tool_id=", 99999),
                     creator.token);
   ASSERT_EQ(reply["status"], 0);
-  EXPECT_EQ(reply["coins_add"], 4);  // one coin per five rows
-  EXPECT_EQ(coins(creator), before + 4);
+  EXPECT_EQ(reply["coins_add"], 0);  // no level reached
+  EXPECT_EQ(reply["coins"], before);
   EXPECT_EQ(reply["exp_add"], 10);
+  // A game pays what the client's settlement counts: rank challenges from 15 rows on.
+  struct Case {
+    int type;
+    int lines;
+    int64_t coins;
+  } cases[] = {{1, 40, 0}, {4, 14, 0}, {4, 15, 10}};
+  for (const Case& c : cases) {
+    const int64_t id = c.type == 1 ? createMatch() : 0;
+    const int64_t start = coins(creator);
+    auto end = post("/game/match_end",
+                    matchEndBody(id, 1000, c.lines, 0, c.type, "&tool_id=", 5000), creator.token);
+    ASSERT_EQ(end["status"], 0) << end.dump();
+    EXPECT_EQ(end["coins"], start + c.coins) << c.type << " " << c.lines;
+  }
+}
+
+TEST_F(ServerMatches, ReachingALevelPaysCoinsAddAndTheBestBeforeTheGameIsShown) {
+  // 180 rows give a rank game 50 experience; level 2 starts at 100.
+  const auto rankGame = [&](int64_t mark) {
+    return post("/game/match_end", matchEndBody(0, mark, 180, 0, 4), creator.token);
+  };
+  const int64_t before = coins(creator);
+  auto first = rankGame(30000);
+  ASSERT_EQ(first["status"], 0);
+  EXPECT_EQ(first["coins_add"], 0);
+  EXPECT_EQ(first["level"], 1);
+  EXPECT_EQ(first["hishiscore"], 0);  // the client sees a new record: 30000 beats 0
+  auto second = rankGame(20000);
+  EXPECT_EQ(second["level"], 2);
+  EXPECT_EQ(second["coins_add"], server_->settings().levelUpCoins);
+  EXPECT_EQ(second["hishiscore"], 30000);
+  EXPECT_EQ(second["coins"], before + 2 * 10 + server_->settings().levelUpCoins);
+  EXPECT_EQ(rankGame(40000)["hishiscore"], 30000);
+  EXPECT_EQ(post("/rank/get_history_rank", "nil", creator.token)["hiscore"], 40000);
 }
 
 TEST_F(ServerMatches, OpponentsScoreOfAnUnplayedRoundStaysSecret) {
   const int64_t match = createMatch();
+  const std::string body = "type=2&match_id=" + std::to_string(match);
+  EXPECT_EQ(post("/game/match_get_result", body, creator.token)["status"], 9);  // nothing played
   endRound(creator, match, 1234);
-  auto seen =
-      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), invitee.token);
-  EXPECT_EQ(seen["status"], 9);
-  EXPECT_TRUE(seen["match_result_detail"].empty());
-  auto own =
-      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), creator.token);
+  // The invitee learns that round 1 was played by the creator, not the score.
+  auto seen = post("/game/match_get_result", body, invitee.token);
+  ASSERT_EQ(seen["status"], 0);
+  ASSERT_EQ(seen["match_result_detail"].size(), 1u);
+  const auto& hidden = seen["match_result_detail"][0]["match_result"];
+  EXPECT_EQ(hidden["nick"], "Cree");
+  EXPECT_EQ(hidden["round"], 1);
+  EXPECT_FALSE(hidden.contains("score"));
+  EXPECT_EQ(seen.dump().find("1234"), std::string::npos);
+  auto own = post("/game/match_get_result", body, creator.token);
   ASSERT_EQ(own["match_result_detail"].size(), 1u);
   EXPECT_EQ(own["match_result_detail"][0]["match_result"]["score"], 1234);
-  EXPECT_EQ(own["match_result_detail"][0]["match_result"]["nick"], "Cree");
   endRound(invitee, match, 1000);
-  auto both =
-      post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), invitee.token);
-  EXPECT_EQ(both["match_result_detail"].size(), 2u);
+  endRound(creator, match, 4321);  // round 2, again unseen by the invitee
+  auto both = post("/game/match_get_result", body, invitee.token);
+  ASSERT_EQ(both["match_result_detail"].size(), 3u);
+  EXPECT_EQ(both["match_result_detail"][0]["match_result"]["score"], 1234);
+  EXPECT_FALSE(both["match_result_detail"][2]["match_result"].contains("score"));
 }
 
 TEST_F(ServerMatches, MessagesOnlyBetweenTheTwoPlayers) {
@@ -188,24 +229,37 @@ TEST_F(ServerMatches, RandomOpponentIsAnotherAccountAndFriendMustExist) {
 }
 
 TEST_F(ServerMatches, WordCollectionMovesOneGlyphAGameAndPaysEachPhraseOnce) {
-  const auto end = [&](int mark, int characterNum, const std::string& characters) {
+  // Rank games of 10 rows pay no coins of their own; the show value is the mask of glyphs.
+  const auto end = [&](int mark, int characterNum, int phrase, int64_t mask) {
+    server_->advanceClock(server_->settings().vitalityPeriodSeconds);  // a point for each game
     return post("/game/match_end",
-                matchEndBody(0, mark, 10, 0, 4, "&tool_id=", 0, characterNum, "", characters),
+                matchEndBody(0, mark, 10, 0, 4, "&tool_id=", 0, characterNum, "",
+                             "&character_id=" + std::to_string(phrase) +
+                                 "&character_show=" + std::to_string(mask)),
                 creator.token);
   };
   auto word = [&] { return post("/user/get_user_character", "nil", creator.token); };
-  EXPECT_EQ(end(1000, 0, "&character_id=0&character_show=5")["status"], 0);
-  EXPECT_EQ(word()["character_show"], 0);  // five glyphs in one game: not believed
-  end(1001, 0, "&character_id=0&character_show=1");
-  EXPECT_EQ(word()["character_show"], 1);
+  EXPECT_EQ(end(1000, 0, 0, 0b101)["status"], 0);
+  EXPECT_EQ(word()["character_show"], 0);  // two glyphs in one game: not believed
+  end(1001, 0, 0, 0b100);
+  EXPECT_EQ(word()["character_show"], 0b100);
+  end(1002, 0, 0, 0b001);  // a glyph lost: not believed
+  EXPECT_EQ(word()["character_show"], 0b100);
+  end(1003, 0, 0, 0b110);
+  // The phrase of three glyphs claimed complete while one is missing pays nothing.
   const int64_t before = coins(creator);
-  auto done = end(1002, 1, "&character_id=1&character_show=0");
-  EXPECT_EQ(done["coins"], before + 2 + 100);  // the game's two coins and the phrase
+  EXPECT_EQ(end(1004, 3, 0, 0b110)["coins"], before);
+  EXPECT_EQ(word()["character_id"], 0);
+  // The game that collects the last glyph completes it: 30 coins a glyph, the next one begins.
+  EXPECT_EQ(end(1005, 3, 0, 0b111)["coins"], before + 90);
   EXPECT_EQ(word()["character_id"], 1);
-  auto again = end(1003, 1, "&character_id=1&character_show=0");
-  EXPECT_EQ(again["coins"], before + 4 + 100);
-  EXPECT_EQ(end(1004, 1, "&character_id=5&character_show=0")["coins"], before + 6 + 100);
+  EXPECT_EQ(word()["character_show"], 0);
+  EXPECT_EQ(end(1006, 3, 0, 0b111)["coins"], before + 90);  // the same phrase again
+  EXPECT_EQ(end(1007, 1, 5, 0b1)["coins"], before + 90);    // a phrase not reached
   EXPECT_EQ(word()["character_id"], 1);
+  // A mask written as a negative number is bit 31.
+  EXPECT_EQ(end(1008, 0, 1, -2147483648LL)["status"], 0);
+  EXPECT_EQ(word()["character_show"], 2147483648LL);
 }
 
 }  // namespace server_test

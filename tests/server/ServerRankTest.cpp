@@ -30,7 +30,7 @@ TEST_F(ServerRank, ADayOfChallengesWithVitalityRunningOutAndBoughtBack) {
   EXPECT_EQ(post("/vitality/get_recover_vitality_count", " ", player.token)["count"], 2);
   EXPECT_EQ(post("/game/match_end", matchEndBody(0, 5000, 10, 0, 4), player.token)["status"], 0);
   EXPECT_EQ(post("/game/add_vitality", " ", player.token)["coin"],
-            before - 2 * s.vitalityPriceBase - s.vitalityPriceStep + 2);  // +2 coins of the game
+            before - 2 * s.vitalityPriceBase - s.vitalityPriceStep);  // 10 rows pay no coins
   // A point comes back each period.
   auto page = post("/page/tierl_rank_page", " ", player.token);
   const auto user = subReply(page, "user_data");
