@@ -176,8 +176,10 @@ nlohmann::json orderForGoods(Call& call) {
   const int64_t coinNumber = call.number("coin_number", 0, 1LL << 40);
   const CoinPackage* package = findPackage(call.settings, goodsId);
   if (!package) throw Refusal{status::notFound};
-  // The client may name the coins with or without the bonus; anything else is not this goods.
-  if (coinNumber != package->coins && coinNumber != package->coins + bonusOf(*package))
+  // The coin shop names the package's coins (with or without the bonus), the payment screens a
+  // count of one package; anything else is not this goods.
+  if (coinNumber != 1 && coinNumber != package->coins &&
+      coinNumber != package->coins + bonusOf(*package))
     throw Refusal{status::amountMismatch};
   return createOrder(call, package, "shop");
 }
@@ -192,11 +194,14 @@ nlohmann::json orderForSku(Call& call) {
 }
 
 // The client's order: it must be the requester's own and still open.
-Order ownOpenOrder(Call& call) {
-  const Order order = findOrder(call, call.text("order_number", 64));
+Order ownOpenOrder(Call& call, const Order& order) {
   if (order.accountId != call.accountId) throw Refusal{status::notAllowed};
   if (order.status != 0) throw Refusal{status::alreadyDone};
   return order;
+}
+
+Order ownOpenOrder(Call& call) {
+  return ownOpenOrder(call, findOrder(call, call.text("order_number", 64)));
 }
 
 nlohmann::json verifyAppReceipt(Call& call) {
@@ -251,9 +256,10 @@ nlohmann::json payByCard(Call& call) {
       .bind(cardno)
       .run();
   if (call.db.changes() == 0) throw Refusal{status::badReceipt};
-  // A card order carries no goods: the card's value is what is credited.
-  const int64_t balance =
-      creditOrder(call, order, "card-" + cardno, order.goodsId == 0 ? coins : -1);
+  // A card order carries no goods: the card's value is what is credited. An order for goods is
+  // paid only by a card worth exactly its coins.
+  if (order.goodsId != 0 && coins != order.coins) throw Refusal{status::badReceipt};
+  const int64_t balance = creditOrder(call, order, "card-" + cardno, coins);
   return {{"status", status::ok}, {"coin", balance}};
 }
 
@@ -282,11 +288,24 @@ nlohmann::json payByPublisher(Call& call) {
 }
 
 // Page payments: the reply only says where to pay; the coins come with the provider's notice.
+std::string payUrl(Call& call, const Order& order) {
+  return "https://" + call.server.settings().host + ":" + std::to_string(call.server.port()) +
+         "/sim/pay/" + order.number;
+}
+
 nlohmann::json paymentPage(Call& call) {
-  const Order order = ownOpenOrder(call);
-  return {{"status", status::ok},
-          {"pay_url", "https://" + call.server.settings().host + ":" +
-                          std::to_string(call.server.port()) + "/sim/pay/" + order.number}};
+  return {{"status", status::ok}, {"pay_url", payUrl(call, ownOpenOrder(call))}};
+}
+
+// Operator billing names its order by the order id (the decimal text of the billing order's
+// "order_id"), not by its number.
+nlohmann::json billingPage(Call& call) {
+  const int64_t id = call.number("order_number", 1, 1LL << 50);
+  Statement read = call.db.prepare("SELECT order_number FROM orders WHERE id = ?");
+  read.bind(id);
+  if (!read.step()) throw Refusal{status::notFound};
+  const Order order = ownOpenOrder(call, findOrder(call, read.text(0)));
+  return {{"status", status::ok}, {"pay_url", payUrl(call, order)}};
 }
 
 nlohmann::json userCoin(Call& call) {
@@ -486,7 +505,7 @@ void addShopRoutes(std::vector<Route>& routes) {
                     {"/pay/pay_notify_mycard_payment", Auth::required, paymentPage},
                     {"/pay/pay_notify_mol_wallet", Auth::required, paymentPage},
                     {"/pay/pay_notify_mol", Auth::required, paymentPage},
-                    {"/pay/pay_notify_mycard_billing", Auth::required, paymentPage},
+                    {"/pay/pay_notify_mycard_billing", Auth::required, billingPage},
                     {"/user/get_user_coin", Auth::required, userCoin},
                     {"/pay/get_first_recharge_info", Auth::required, firstChargeInfo},
                     {"/game/get_fst_recharge_award", Auth::required, firstChargeAward},

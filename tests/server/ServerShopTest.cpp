@@ -132,6 +132,47 @@ TEST_F(ServerShop, PrepaidCardsAreSingleUse) {
                  player.token)["status"],
             12);
   EXPECT_EQ(coins(player), before + 1000);
+  // An order for goods is paid only by a card of exactly its value: a cheap card does not buy
+  // the largest package.
+  const std::string goods = order(player, 3, 8000);
+  auto cheap = simulated("/sim/card/issue", "coins=10");
+  EXPECT_EQ(post("/pay/pay_notify_mycard_ingame",
+                 "order_number=" + goods + "&cardno=" + cheap["cardno"].get<std::string>() +
+                     "&cardpwd=" + cheap["cardpwd"].get<std::string>(),
+                 player.token)["status"],
+            12);
+  EXPECT_EQ(coins(player), before + 1000);
+  auto exact = simulated("/sim/card/issue", "coins=9600");  // 8000 and the 20 % bonus
+  EXPECT_EQ(post("/pay/pay_notify_mycard_ingame",
+                 "order_number=" + goods + "&cardno=" + exact["cardno"].get<std::string>() +
+                     "&cardpwd=" + exact["cardpwd"].get<std::string>(),
+                 player.token)["status"],
+            0);
+  EXPECT_EQ(coins(player), before + 1000 + 9600);
+}
+
+TEST_F(ServerShop, PaymentScreensOrderOnePackageAndBillingNamesItsOrderById) {
+  const Player player = newPlayer("channel");
+  // The price screens ask for one package of the goods: its coins come from the server's table.
+  auto one = post("/pay/get_order_number", "goods_id=2&coin_number=1", player.token);
+  ASSERT_EQ(one["status"], 0) << one.dump();
+  EXPECT_EQ(one["coin_number"], 3300 + 330);
+  EXPECT_EQ(post("/pay/get_order_number", "goods_id=2&coin_number=2", player.token)["status"], 11);
+  // Operator billing: the order of a product, its payment page named by the order's id.
+  auto billing = post("/pondlet/get_order_num", "sku=coins_600", player.token);
+  ASSERT_EQ(billing["status"], 0);
+  const std::string id = std::to_string(billing["order_id"].get<int64_t>());
+  auto page = post("/pay/pay_notify_mycard_billing", "order_number=" + id, player.token);
+  ASSERT_EQ(page["status"], 0) << page.dump();
+  EXPECT_NE(page["pay_url"].get<std::string>().find(billing["order_number"].get<std::string>()),
+            std::string::npos);
+  const Player other = newPlayer("nosy");
+  EXPECT_EQ(post("/pay/pay_notify_mycard_billing", "order_number=" + id, other.token)["status"], 6);
+  const int64_t before = coins(player);
+  EXPECT_EQ(simulated("/sim/pay/confirm",
+                      "order_number=" + billing["order_number"].get<std::string>())["status"],
+            0);
+  EXPECT_EQ(coins(player), before + 600);
 }
 
 TEST_F(ServerShop, PublisherBalancePaysOrRefusesWith45) {
