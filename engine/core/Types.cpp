@@ -2,6 +2,8 @@
 #include "engine/core/Types.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -26,7 +28,10 @@ Rect Rect::intersection(const Rect& r) const {
 
 AffineTransform AffineTransform::inverse() const {
   float determinant = a * d - b * c;
-  if (determinant == 0) return identity();
+  if (determinant == 0 || !std::isfinite(determinant)) {
+    constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
+    return {nowhere, nowhere, nowhere, nowhere, nowhere, nowhere};
+  }
   float inv = 1.0f / determinant;
   return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }

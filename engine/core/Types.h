@@ -18,11 +18,21 @@ struct Vec2 {
   constexpr Vec2 operator-(Vec2 other) const { return {x - other.x, y - other.y}; }
   constexpr Vec2 operator*(float factor) const { return {x * factor, y * factor}; }
   constexpr Vec2 operator/(float divisor) const { return {x / divisor, y / divisor}; }
-  constexpr Vec2& operator+=(Vec2 other) { x += other.x; y += other.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 other) { x -= other.x; y -= other.y; return *this; }
+  constexpr Vec2& operator+=(Vec2 other) {
+    x += other.x;
+    y += other.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 other) {
+    x -= other.x;
+    y -= other.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
   float distance(Vec2 other) const { return (*this - other).length(); }
+  // False where a world point lands in a collapsed node (see AffineTransform::inverse).
+  bool isFinite() const { return std::isfinite(x) && std::isfinite(y); }
 };
 
 struct Size {
@@ -93,9 +103,12 @@ struct AffineTransform {
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this ∘ other: first other, then this.
   constexpr AffineTransform operator*(const AffineTransform& o) const {
-    return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
+  // A transform that flattens the plane (a zero scale somewhere on a node's chain: a pop-up
+  // growing from nothing, a card turned edge-on) has no inverse; it gives one that maps every
+  // point to NaN coordinates, which no rectangle contains, so a collapsed node is never hit.
   AffineTransform inverse() const;
   Rect apply(const Rect& r) const;  // bounding box of the transformed rectangle
 };

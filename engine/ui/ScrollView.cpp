@@ -190,6 +190,8 @@ bool ScrollView::onTouchBegan(Touch* touch) {
 void ScrollView::onTouchMoved(Touch* touch) {
   if (!dragging_ || touch->getId() != touchId_) return;
   Vec2 point = convertToNodeSpace(touch->getLocation());
+  // While the view is collapsed (its pop-up shrinking away) a finger has no place in it.
+  if (!point.isFinite()) return;
   if (!touchMoved_) {
     if (point.distance(touchStart_) < kTapSlop) return;
     touchMoved_ = true;

@@ -2,6 +2,7 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Sprite.h"
@@ -84,6 +85,8 @@ void Slider::updateLook() {
 float Slider::valueAt(Vec2 worldPoint) const {
   float width = getContentSize().width;
   float x = convertToNodeSpace(worldPoint).x;
+  // A collapsed slider keeps its value.
+  if (!std::isfinite(x)) return value_;
   float fraction = width > 0 ? std::clamp(x / width, 0.0f, 1.0f) : 0;
   return minimum_ + fraction * (maximum_ - minimum_);
 }

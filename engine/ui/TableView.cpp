@@ -116,7 +116,7 @@ unsigned TableView::indexAt(Vec2 point) const {
   if (count_ == 0) return TableViewCell::kNoIndex;
   float along = isVertical() ? point.y : point.x;
   if (isVertical() && fillOrder_ == FillOrder::TopDown) along = offsets_.back() - along;
-  if (along < 0 || along >= offsets_.back()) return TableViewCell::kNoIndex;
+  if (!(along >= 0 && along < offsets_.back())) return TableViewCell::kNoIndex;  // NaN too
   auto it = std::upper_bound(offsets_.begin(), offsets_.end(), along);
   return static_cast<unsigned>(it - offsets_.begin()) - 1;
 }

@@ -119,6 +119,37 @@ TEST_F(MenuTest, TouchBesideItemsIsNotClaimed) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A pop-up that grows from nothing starts at scale 0: its items cover no point until they have
+// a size, wherever the finger lands (the screen's corner at the world origin included).
+TEST_F(MenuTest, ItemCollapsedToZeroScaleCoversNoPoint) {
+  Node* panel = Node::create();
+  scene()->addChild(panel);
+  auto* inner = MenuItemImage::create("btn_n.png", "", [this](Ref*) { ++clicks; });
+  inner->setPosition(100, 100);
+  Menu* innerMenu = Menu::create({inner});
+  panel->addChild(innerMenu);
+  struct Case {
+    const char* what;
+    Node* collapsed;
+    MenuItem* pressed;
+    Vec2 centre;  // where the item stands at full size
+  };
+  for (const Case& c : {Case{"the item itself", item, item, {200, 300}},
+                        Case{"a parent", panel, inner, {100, 100}}}) {
+    SCOPED_TRACE(c.what);
+    c.collapsed->setScale(0);
+    frame();
+    for (Vec2 point : {Vec2{1, 1}, c.centre}) {
+      EXPECT_FALSE(c.pressed->containsWorldPoint(point));
+      harness.tap(point);
+    }
+    c.collapsed->setScale(1);
+  }
+  EXPECT_EQ(clicks, 0);
+  harness.tap({210, 310});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(MenuTest, TouchPriorityOrdersMenuAgainstOtherHandlers) {
   // A swallowing overlay served before the menu takes the touch.
   TouchDispatcher::getInstance().addTargetedDelegate(&other, -200, true);

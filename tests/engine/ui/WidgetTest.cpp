@@ -144,6 +144,37 @@ TEST_F(WidgetTest, BouncingViewSlidesBackAfterRelease) {
   EXPECT_EQ(table->getContentOffset(), top);
 }
 
+// A list inside a pop-up that shrinks away while a finger still drags it, and a slider in one:
+// the collapsed view keeps its offset and the slider its value.
+TEST_F(WidgetTest, CollapsedViewsIgnoreTheFingerAndKeepTheirState) {
+  TableView* table = makeTable();
+  writePicture("track.png", 200, 20);
+  writePicture("progress.png", 200, 20);
+  writePicture("thumb.png", 30, 30);
+  Slider* slider = Slider::create("track.png", "progress.png", "thumb.png");
+  slider->setPosition(330, 400);
+  slider->setValue(0.5f);
+  scene()->addChild(slider);
+  frame();
+  harness.touchDown(0, {50, 100});
+  harness.touchMove(0, {50, 160});
+  harness.touchDown(1, {330, 400});
+  Vec2 offset = table->getContentOffset();
+  float value = slider->getValue();
+  table->setScale(0);
+  slider->setScale(0);
+  harness.touchMove(0, {50, 220});
+  harness.touchMove(1, {430, 400});
+  EXPECT_EQ(table->getContentOffset(), offset);
+  EXPECT_EQ(slider->getValue(), value);
+  harness.touchUp(0, {50, 220});
+  harness.touchUp(1, {430, 400});
+  EXPECT_EQ(slider->getValue(), value);
+  table->setScale(1);
+  harness.stepFor(ScrollView::kBounceSeconds + 0.1f);
+  EXPECT_TRUE(table->getContentOffset().isFinite());
+}
+
 TEST_F(WidgetTest, HorizontalScrollViewMovesItsContainerSideways) {
   ScrollView* view = ScrollView::create({640, 200});
   view->setDirection(ScrollView::Direction::Horizontal);
