@@ -92,7 +92,18 @@ TEST_F(SceneScreenshotTest, SheetFramesAreScaledTurnedFlippedTintedAndFaded) {
   faded->setOpacity(0);
   Sprite* grass = Sprite::createWithSpriteFrameName("style01_bg_01.png");
   grass->setPosition(500, 650);
-  for (Node* node : {plain, big, tinted, faded, grass}) scene->addChild(node);
+  // The 3 mirrored left to right, and the 7 upright and upside down.
+  Sprite* mirrored = Sprite::createWithSpriteFrameName("style01_digit_03.png");
+  mirrored->setPosition(500, 850);
+  mirrored->setFlipX(true);
+  Sprite* seven = Sprite::createWithSpriteFrameName("style01_digit_07.png");
+  seven->setPosition(100, 500);
+  Sprite* upsideDown = Sprite::createWithSpriteFrameName("style01_digit_07.png");
+  upsideDown->setPosition(300, 500);
+  upsideDown->setFlipY(true);
+  for (Node* node : {plain, big, tinted, faded, grass, mirrored, seven, upsideDown}) {
+    scene->addChild(node);
+  }
   Image image = shoot(scene);
 
   auto digitRed = [](Color4B c) { return c.r > 180 && c.g < 80 && c.b < 80; };
@@ -111,6 +122,18 @@ TEST_F(SceneScreenshotTest, SheetFramesAreScaledTurnedFlippedTintedAndFaded) {
   EXPECT_TRUE(near(designPixel(image, 300, 650), kBlack));
   Color4B green = designPixel(image, 480, 630);
   EXPECT_GT(green.g, green.r + 40);
+  // Flipped: the ink of a numeral moves to the other half of its cell.
+  auto digitBlack = [](Color4B c) { return c.r + c.g + c.b < 120; };
+  auto ink = [&](Vec2 centre, Rect part, const std::function<bool(Color4B)>& test) {
+    Rect placed(centre.x + part.minX(), centre.y + part.minY(), part.size.width, part.size.height);
+    return countWhere(image, placed, test);
+  };
+  const Rect left(-45, -45, 45, 90), right(0, -45, 45, 90);
+  const Rect top(-45, 0, 90, 45), bottom(-45, -45, 90, 45);
+  EXPECT_GT(ink({100, 850}, right, digitRed), ink({100, 850}, left, digitRed) + 100);
+  EXPECT_GT(ink({500, 850}, left, digitRed), ink({500, 850}, right, digitRed) + 100);
+  EXPECT_GT(ink({100, 500}, top, digitBlack), ink({100, 500}, bottom, digitBlack) + 100);
+  EXPECT_GT(ink({300, 500}, bottom, digitBlack), ink({300, 500}, top, digitBlack) + 100);
   EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
 }
 
