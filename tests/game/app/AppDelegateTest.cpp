@@ -29,6 +29,7 @@ TEST(AppDelegateRegain, VitalityAndCountdownAfterTimeAway) {
       {2, 30, 30, 60, 3, 60},     // exactly at the next point
       {1, 20, -5000, 60, 1, 20},  // the clock went back: nothing gained
       {1, 20, 90, 0, 5, 20},      // a missing period counts as one second
+      {2, 0, 0, 60, 2, 0},        // no time away: nothing earned, even with the point due
   };
   for (const Case& c : cases) {
     AppDelegate::Regained got = AppDelegate::regain(c.vitality, c.countdown, c.offset, c.period);
@@ -59,11 +60,14 @@ class AppDelegateTest : public ::testing::Test {
 };
 
 TEST_F(AppDelegateTest, TimeAwayAcrossAMonthEndGivesTheVitalityEarned) {
-  app.applicationWillEnterForeground();  // the one that comes with the launch
   GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance();
   ASSERT_NE(schedule, nullptr);
   schedule->setCountdown(200);
   CRankChallengeData::instance()->vitality = 2;
+  // The return that comes with the launch follows no time away.
+  app.applicationWillEnterForeground();
+  EXPECT_EQ(CRankChallengeData::instance()->vitality, 2);
+  EXPECT_EQ(schedule->getCountdown(), 200);
 
   app.applicationDidEnterBackground();
   EXPECT_TRUE(DataCenter::getBool(9));
