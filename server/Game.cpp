@@ -2,6 +2,7 @@
 #include "server/Game.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace server {
 
@@ -224,16 +225,25 @@ int utf8Length(const std::string& text) {
   return count;
 }
 
+namespace {
+
+// Lower case without spaces: the client's filter stores its words without spaces and lets
+// spaces inside a word pass over, so "b a d" is caught as "bad".
+std::string foldForFilter(const std::string& text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (unsigned char c : text)
+    if (c != ' ') folded.push_back(static_cast<char>(std::tolower(c)));
+  return folded;
+}
+
+}  // namespace
+
 bool containsBannedWord(const Settings& settings, const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string folded = foldForFilter(text);
   for (const std::string& word : settings.bannedWords) {
-    if (word.empty()) continue;
-    std::string needle = word;
-    std::transform(needle.begin(), needle.end(), needle.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find(needle) != std::string::npos) return true;
+    const std::string needle = foldForFilter(word);
+    if (!needle.empty() && folded.find(needle) != std::string::npos) return true;
   }
   return false;
 }

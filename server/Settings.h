@@ -63,7 +63,7 @@ struct Settings {
   int messageMinIntervalSeconds = 3;
   int feedbackMinIntervalSeconds = 10;
   int messageMaxLength = 126;
-  int feedbackMaxLength = 512;
+  int feedbackMaxLength = 128;  // the client's feedback box
   int uploadMaxBytes = 1 << 20;
   int bodyMaxBytes = 8192;
   // The simulated store, card issuer, payment provider and social network below /sim mint

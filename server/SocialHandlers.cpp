@@ -164,6 +164,7 @@ nlohmann::json feedback(Call& call) {
   if (length < 1 || length > call.settings.feedbackMaxLength) throw Refusal{status::badRequest};
   for (unsigned char c : content)
     if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) throw Refusal{status::badRequest};
+  if (containsBannedWord(call.settings, content)) throw Refusal{status::bannedWord};
   rateLimit(call, call.accountId, "feedback", call.settings.feedbackMinIntervalSeconds);
   call.db.prepare("INSERT INTO feedback (acct_id, content, created) VALUES (?, ?, ?)")
       .bind(call.accountId)

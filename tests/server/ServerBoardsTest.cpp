@@ -40,8 +40,9 @@ TEST_F(ServerBoards, NoticeCarriesVersionAndLines) {
 TEST_F(ServerBoards, FeedbackIsStoredWithinLengthAndRateLimits) {
   const Player player = newPlayer("critic");
   EXPECT_EQ(post("/mail/mail_to_gm", "content=", player.token)["status"], 2);
-  EXPECT_EQ(post("/mail/mail_to_gm", "content=" + std::string(513, 'x'), player.token)["status"],
-            2);
+  EXPECT_EQ(post("/mail/mail_to_gm", "content=" + std::string(129, 'x'), player.token)["status"],
+            2);  // longer than the client's box
+  EXPECT_EQ(post("/mail/mail_to_gm", "content=S h i t game", player.token)["status"], 42);
   EXPECT_EQ(post("/mail/mail_to_gm", "content=More levels please", player.token)["status"], 0);
   EXPECT_EQ(post("/mail/mail_to_gm", "content=And faster", player.token)["status"], 8);
   server_->advanceClock(server_->settings().feedbackMinIntervalSeconds);

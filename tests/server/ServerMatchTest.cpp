@@ -191,6 +191,10 @@ TEST_F(ServerMatches, MessagesOnlyBetweenTheTwoPlayers) {
   // Filter, length and rate limits hold on the server too.
   EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=fuck", invitee.token)["status"],
             42);
+  // Spaces inside a listed word do not hide it, as on the client.
+  EXPECT_EQ(
+      post("/game/match_msg_send", "match_id=" + id + "&msg=f u  ck off", invitee.token)["status"],
+      42);
   EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=" + std::string(127, 'a'),
                  invitee.token)["status"],
             2);
