@@ -182,6 +182,9 @@ TEST_F(ServerMatches, MessagesOnlyBetweenTheTwoPlayers) {
   EXPECT_EQ(post("/game/match_msg_get", "type=2&match_id=" + id, stranger.token)["status"], 6);
   EXPECT_EQ(post("/game/match_msg_send", "match_id=" + id + "&msg=hi", stranger.token)["status"],
             6);
+  for (const char* path :
+       {"/game/match_get_result", "/game/match_msg_get_count", "/game/match_msg_view"})
+    EXPECT_EQ(post(path, "type=2&match_id=" + id, stranger.token)["status"], 6) << path;
   auto board = post("/game/match_msg_get", "type=2&match_id=" + id, invitee.token);
   ASSERT_EQ(board["list"].size(), 1u);
   // The body is not percent-encoded by the client, so "&" splits it: the first piece is the text.

@@ -89,6 +89,28 @@ TEST_F(ServerShop, ReplayedForgedOrMismatchedReceiptsCreditNothing) {
   EXPECT_EQ(coins(other), theirs);
 }
 
+TEST_F(ServerShop, GooglePlayPurchaseTokensAreSingleUseAndMatchTheProduct) {
+  const Player player = newPlayer("android"), other = newPlayer("thief");
+  const auto purchase = simulated("/sim/store/purchase", "product_id=coins_600");
+  const auto notify = [&](const Player& who, const std::string& orderNumber,
+                          const std::string& product) {
+    return post("/pay/pay_notify_google",
+                "packageName=game&productId=" + product +
+                    "&token=" + purchase["purchase_token"].get<std::string>() +
+                    "&originalJson=" + purchase["original_json"].get<std::string>() +
+                    "&signature=" + purchase["signature"].get<std::string>() +
+                    "&order_number=" + orderNumber,
+                who.token)["status"];
+  };
+  const int64_t before = coins(player);
+  EXPECT_EQ(notify(player, order(player, 3, 8000), "coins_8000"), 12);  // another product
+  EXPECT_EQ(notify(player, order(player), "coins_600"), 0);
+  EXPECT_EQ(notify(player, order(player), "coins_600"), 12);  // the token again
+  EXPECT_EQ(notify(other, order(other), "coins_600"), 12);    // on another account
+  EXPECT_EQ(coins(player), before + 600);
+  EXPECT_EQ(coins(other), before);
+}
+
 TEST_F(ServerShop, PagePaymentIsCreditedOnlyByTheProvidersSignedNotice) {
   const Player player = newPlayer("payer");
   const int64_t before = coins(player);
