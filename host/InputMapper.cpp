@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Touch.h"
 #include "engine/ui/EditBox.h"
 
@@ -16,6 +18,16 @@ engine::Vec2 InputMapper::toDesign(int windowX, int windowY, const engine::ViewM
   engine::Vec2 frame(static_cast<float>(windowX),
                      view.frameSize.height - static_cast<float>(windowY));
   return view.frameToDesign(frame);
+}
+
+bool InputMapper::onScreen(engine::Vec2 design, const engine::ViewMapping& view) {
+  return design.x >= 0 && design.y >= 0 && design.x <= view.designSize.width &&
+         design.y <= view.designSize.height;
+}
+
+engine::Vec2 InputMapper::toScreenEdge(engine::Vec2 design, const engine::ViewMapping& view) {
+  return {std::clamp(design.x, 0.0f, view.designSize.width),
+          std::clamp(design.y, 0.0f, view.designSize.height)};
 }
 
 void InputMapper::typeIntoFocusedEditBox() {
@@ -32,19 +44,22 @@ bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return false;
-      fingerDown_ = true;
       lastPoint_ = toDesign(event.button.x, event.button.y, view);
+      // The letter-box bars show nothing, and a phone has no screen there to touch.
+      if (!onScreen(lastPoint_, view)) return false;
+      fingerDown_ = true;
       touches.touchBegan(kFinger, lastPoint_);
       return true;
     case SDL_MOUSEMOTION:
       if (!fingerDown_) return false;
-      lastPoint_ = toDesign(event.motion.x, event.motion.y, view);
+      // A finger dragged off the screen stays on its edge.
+      lastPoint_ = toScreenEdge(toDesign(event.motion.x, event.motion.y, view), view);
       touches.touchMoved(kFinger, lastPoint_);
       return true;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) return false;
       fingerDown_ = false;
-      lastPoint_ = toDesign(event.button.x, event.button.y, view);
+      lastPoint_ = toScreenEdge(toDesign(event.button.x, event.button.y, view), view);
       touches.touchEnded(kFinger, lastPoint_);
       return true;
     case SDL_WINDOWEVENT:

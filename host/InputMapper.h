@@ -1,5 +1,6 @@
 // InputMapper: turns the window's SDL events into the engine's input. The left mouse button is
-// finger 0 at design coordinates (through the show-all mapping), Escape is the back key, F1 or M
+// finger 0 at design coordinates (through the show-all mapping; a press on a letter-box bar is no
+// touch, and a dragged finger stays on the design area's edge), Escape is the back key, F1 or M
 // the menu key, typed text goes to the focused edit box.
 #pragma once
 
@@ -27,6 +28,10 @@ class InputMapper {
 
   // Window coordinates (pixels from the top left) to design coordinates.
   static engine::Vec2 toDesign(int windowX, int windowY, const engine::ViewMapping& view);
+  // Whether a design point lies on the design area (not on a letter-box bar), and the nearest
+  // point of the design area.
+  static bool onScreen(engine::Vec2 design, const engine::ViewMapping& view);
+  static engine::Vec2 toScreenEdge(engine::Vec2 design, const engine::ViewMapping& view);
   bool fingerDown() const { return fingerDown_; }
 
  private:

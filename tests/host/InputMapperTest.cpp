@@ -1,6 +1,6 @@
 // The host's input: the left mouse button is finger 0 at design coordinates through the show-all
-// mapping, Escape the back key, F1 or M the menu key (M only while no text is being typed), and
-// typed text goes to the text sink.
+// mapping (the letter-box bars are no screen), Escape the back key, F1 or M the menu key (M only
+// while no text is being typed), and typed text goes to the focused edit box.
 #include "host/InputMapper.h"
 
 #include <SDL.h>
@@ -106,6 +106,24 @@ TEST_F(InputMapperTest, LeftButtonDragIsOneFingerAtDesignCoordinates) {
     EXPECT_NEAR(recorder.events[2].second.y, 960, 0.5)
         << "the window's top row is the design's top";
   }
+}
+
+TEST_F(InputMapperTest, TheLetterBoxBarsAreNoScreenToTouch) {
+  ViewMapping view = showAll(800, 800);  // bars of 133 px left and right
+  EXPECT_FALSE(input.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 400), view));
+  EXPECT_FALSE(input.handle(mouse(SDL_MOUSEBUTTONUP, 50, 400), view));
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_FALSE(input.fingerDown());
+
+  // A finger dragged out over a bar and lifted there stays on the screen's edge.
+  input.handle(mouse(SDL_MOUSEBUTTONDOWN, 400, 400), view);
+  input.handle(mouse(SDL_MOUSEMOTION, 790, 400), view);
+  input.handle(mouse(SDL_MOUSEBUTTONUP, 10, 400), view);
+  ASSERT_EQ(recorder.events.size(), 3u);
+  EXPECT_NEAR(recorder.events[1].second.x, 640, 1e-3);
+  EXPECT_NEAR(recorder.events[1].second.y, 480, 0.5);
+  EXPECT_EQ(recorder.events[2].first, 'e');
+  EXPECT_NEAR(recorder.events[2].second.x, 0, 1e-3);
 }
 
 TEST_F(InputMapperTest, OtherButtonsAreNoFingerAndLosingTheWindowCancelsTheTouch) {
