@@ -124,8 +124,8 @@ TEST_F(SceneScreenshotTest, SheetFramesAreScaledTurnedFlippedTintedAndFaded) {
   EXPECT_GT(green.g, green.r + 40);
   // Flipped: the ink of a numeral moves to the other half of its cell.
   auto digitBlack = [](Color4B c) { return c.r + c.g + c.b < 120; };
-  auto ink = [&](Vec2 centre, Rect part, const std::function<bool(Color4B)>& test) {
-    Rect placed(centre.x + part.minX(), centre.y + part.minY(), part.size.width, part.size.height);
+  auto ink = [&](Vec2 cell, Rect part, const std::function<bool(Color4B)>& test) {
+    Rect placed(cell.x + part.minX(), cell.y + part.minY(), part.size.width, part.size.height);
     return countWhere(image, placed, test);
   };
   const Rect left(-45, -45, 45, 90), right(0, -45, 45, 90);
