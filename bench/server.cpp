@@ -99,16 +99,18 @@ void BM_VersionCheck(benchmark::State& state) {
 }
 
 void BM_MatchEnd(benchmark::State& state) {
-  static std::atomic<int> mark{1000};
+  static std::atomic<int> game{0};
   auto c = servers().client(servers().game->port());
   const httplib::Headers headers = {{"Token", servers().token}};
   const std::string salt = servers().game->settings().signSalt;
   for (auto _ : state) {
-    // A fresh score each time: an identical body would be answered from the retry store.
+    // A fresh body each time (the coins claimed, which the server ignores): an identical body
+    // would be answered from the retry store. The score stays plausible for the rows.
     char text[256];
     std::snprintf(
         text, sizeof text,
-        "match_id=0&character_num=0&coin=0&mark=%d&lines=20&mushroom_count=2&match_type=4", mark++);
+        "match_id=0&character_num=0&coin=%d&mark=5000&lines=20&mushroom_count=2&match_type=4",
+        game++ % 1000000);
     const std::string body = std::string(text) +
                              "&tool_id=&verify=" + server::md5Hex(std::string(text) + salt) +
                              "&character_id=0&character_show=0";

@@ -522,6 +522,11 @@ nlohmann::json matchEnd(Call& call) {
   reply["range_min_score"] = rangeMin;
   reply["vitality"] = vitality.points;
   reply["vitality_seconds"] = vitality.secondsToNext;
+  // Replies older than the retry window are never answered again.
+  call.db.prepare("DELETE FROM match_end_replies WHERE acct_id = ? AND created < ?")
+      .bind(call.accountId)
+      .bind(call.now - call.settings.matchEndRetrySeconds)
+      .run();
   call.db
       .prepare(
           "INSERT OR REPLACE INTO match_end_replies (acct_id, request_hash, reply, created) "

@@ -141,7 +141,10 @@ TEST_F(ServerMatches, ReachingALevelPaysCoinsAddAndTheBestBeforeTheGameIsShown) 
   EXPECT_EQ(second["coins_add"], server_->settings().levelUpCoins);
   EXPECT_EQ(second["hishiscore"], 30000);
   EXPECT_EQ(second["coins"], before + 2 * 10 + server_->settings().levelUpCoins);
+  server_->advanceClock(server_->settings().matchEndRetrySeconds + 1);
   EXPECT_EQ(rankGame(40000)["hishiscore"], 30000);
+  // Only the replies a retry may still ask for are kept.
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM match_end_replies WHERE acct_id = ?", creator.id), 1);
   EXPECT_EQ(post("/rank/get_history_rank", "nil", creator.token)["hiscore"], 40000);
 }
 
