@@ -12,9 +12,20 @@
 
 namespace engine {
 namespace {
+// Set once the installed renderer is destroyed at exit; a plain flag outlives every object.
+bool rendererGone = false;
+
+struct RendererSlot {
+  std::unique_ptr<Renderer> renderer;
+  ~RendererSlot() {
+    renderer.reset();
+    rendererGone = true;
+  }
+};
+
 std::unique_ptr<Renderer>& slot() {
-  static std::unique_ptr<Renderer> renderer;
-  return renderer;
+  static RendererSlot holder;
+  return holder.renderer;
 }
 
 // --- text measurement --------------------------------------------------------------------
@@ -98,6 +109,11 @@ Renderer& Renderer::current() {
 }
 
 void Renderer::install(std::unique_ptr<Renderer> renderer) { slot() = std::move(renderer); }
+
+void Renderer::textureReleased(TextureId id) {
+  if (rendererGone || id == kNoTexture || !slot()) return;
+  slot()->releaseTexture(id);
+}
 
 void NullRenderer::drawFrame(const DrawList& list) {
   ++framesDrawn_;

@@ -44,10 +44,17 @@ class Renderer {
 
   // Saves an RGBA picture as PNG (JPEG when the name ends in ".jpg"); false when it cannot.
   virtual bool saveImage(const Image& image, const std::string& path) = 0;
+  // The engine holds texture `id` no more (a picture that left the texture cache and that
+  // nothing shows, a freed render texture): a back end may drop what it keeps for it and load a
+  // picture again if its id is drawn later. The default keeps everything.
+  virtual void releaseTexture(TextureId id) {}
 
   // The installed renderer; the null renderer until the host installs another.
   static Renderer& current();
   static void install(std::unique_ptr<Renderer> renderer);
+  // Passes releaseTexture to the installed renderer, if any is left: textures held by the
+  // scene graph or the caches may outlive it when the process ends.
+  static void textureReleased(TextureId id);
 };
 
 // Draws nothing; measures text by a fixed advance per character and reads picture sizes from

@@ -24,6 +24,8 @@ bool Texture::init(const std::string& name, const std::string& registeredName, S
   return true;
 }
 
+Texture::~Texture() { Renderer::textureReleased(id_); }
+
 TextureCache& TextureCache::getInstance() {
   static TextureCache cache;
   return cache;

@@ -25,6 +25,8 @@ class Texture : public Ref {
                          bool placeholder = false);
   bool init(const std::string& name, const std::string& registeredName, Size size,
             bool placeholder);
+  // Tells the renderer that it may drop its copy.
+  ~Texture() override;
 
   const std::string& getName() const { return name_; }
   const std::string& getRegisteredName() const { return registeredName_; }

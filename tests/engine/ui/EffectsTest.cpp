@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/RenderTexture.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/UiInspect.h"
 
@@ -212,6 +215,39 @@ TEST_F(EffectsTest, RenderTextureMakesAnImageOfItsSizeAndSavesIt) {
   auto quads = commandsOfKind(lastList(), DrawKind::Quad);
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0]->texture, target->getTexture()->getId());
+}
+
+// A back end keeps a copy of every picture and render target it was given; it hears when the
+// engine lets one go, so that screenshots and dropped pictures do not pile up in it.
+TEST_F(EffectsTest, TexturesNobodyHoldsAreReleasedToTheRenderer) {
+  struct Recorder : NullRenderer {
+    std::shared_ptr<std::vector<TextureId>> released = std::make_shared<std::vector<TextureId>>();
+    void releaseTexture(TextureId id) override { released->push_back(id); }
+  };
+  TextureCache::getInstance().removeUnusedTextures();  // what earlier tests left
+  auto recorder = std::make_unique<Recorder>();
+  std::shared_ptr<std::vector<TextureId>> released = recorder->released;
+  Renderer::install(std::move(recorder));
+  writePicture("cell.png", 10, 10);
+  Sprite* cell = Sprite::create("cell.png");
+  RenderTexture* target = RenderTexture::create(64, 32);
+  scene()->addChild(cell);
+  scene()->addChild(target);
+  TextureId picture = cell->getTexture()->getId();
+  TextureId shot = target->getTexture()->getId();
+  frame();
+  TextureCache::getInstance().removeUnusedTextures();
+  EXPECT_TRUE(released->empty());  // both are still shown
+
+  target->removeFromParent();
+  frame();
+  EXPECT_EQ(*released, (std::vector<TextureId>{shot}));
+  cell->removeFromParent();
+  frame();
+  EXPECT_EQ(released->size(), 1u);  // the cache still holds the picture
+  TextureCache::getInstance().removeUnusedTextures();
+  EXPECT_EQ(*released, (std::vector<TextureId>{shot, picture}));
+  Renderer::install(std::make_unique<NullRenderer>());
 }
 
 TEST_F(EffectsTest, NinePatchKeepsCornersAndStretchesTheRest) {
