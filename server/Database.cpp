@@ -245,6 +245,10 @@ CREATE TABLE rate_marks (
 INSERT INTO notices (version, title, content, created)
   VALUES (1, 'Welcome', 'Welcome to the development server.|Matches, rank challenge and shop are open.', 0);
 )sql",
+    // Expired match-end replies are deleted by age.
+    R"sql(
+CREATE INDEX match_end_replies_by_age ON match_end_replies(acct_id, created);
+)sql",
 };
 
 void check(sqlite3* db, int code, const char* what) {
