@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Actions.h"
@@ -255,6 +256,23 @@ TEST_F(ActionsTest, SimpleActionsEndOnTheirTargetValues) {
   EXPECT_FALSE(node->isVisible());
   EXPECT_EQ(node->getPosition(), (Vec2{5, 6}));
   EXPECT_EQ(node->getOpacity(), 0);
+
+  node->runAction(
+      Sequence::create(Show::create(), FadeIn::create(0.1f), TintTo::create(0.1f, 10, 20, 30)));
+  harness.stepFor(0.5f);
+  EXPECT_TRUE(node->isVisible());
+  EXPECT_EQ(node->getOpacity(), 255);
+  EXPECT_EQ(node->getColor(), (Color3B{10, 20, 30}));
+
+  // Two blinks of 0.3 s each: hidden for the first half of each.
+  node->runAction(Blink::create(0.6f, 2));
+  harness.stepFrames(1);
+  for (auto [seconds, visible] : {std::pair{0.075f, false}, {0.15f, true}, {0.15f, false}}) {
+    harness.stepFor(seconds);
+    EXPECT_EQ(node->isVisible(), visible);
+  }
+  harness.stepFor(0.5f);
+  EXPECT_TRUE(node->isVisible());
 }
 
 TEST_F(ActionsTest, ReverseAndCloneReplayIndependently) {

@@ -312,9 +312,11 @@ TEST_F(WidgetTest, EditBoxGetsFocusByTouchAndTypedTextThroughTheFocusedBox) {
   EXPECT_EQ(EditBox::focused(), nullptr);
   harness.tap({300, 440});
   ASSERT_EQ(EditBox::focused(), box);
+  box->setFontSize(25);
   EditBox::focused()->insertText("Ann");
   EXPECT_EQ(box->getDisplayedText(), "Ann");
   EXPECT_EQ(testing_support::labelText(box->getLabel()), "Ann");
+  EXPECT_EQ(box->getLabel()->getFontSize(), 25);
   EditBox::focused()->insertText("\n");
   EXPECT_EQ(EditBox::focused(), nullptr);
   EXPECT_EQ(editing.events, (std::vector<std::string>{"begin", "text:Ann", "return", "end"}));
