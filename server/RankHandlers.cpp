@@ -344,7 +344,10 @@ nlohmann::json matchBoard(Call& call, int64_t day) {
                             {"nick", row["nick"]},
                             {"pic_id", row["pic_id"]},
                             {"score", row["score"]}};
-    (i < 3 ? top : list).push_back(shown);
+    // The list is the whole board from the first place (the client numbers its rows by
+    // position); the first three are also the panels of yesterday's board.
+    if (i < 3) top.push_back(shown);
+    list.push_back(shown);
   }
   return {{"status", status::ok},
           {"top_three", top},

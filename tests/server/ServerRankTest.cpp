@@ -71,6 +71,10 @@ TEST_F(ServerRank, NextDayAwardsArePaidOncePerPlace) {
   auto board = post("/rank/get_yesterday_match_rank", "nil", c.token);
   EXPECT_EQ(board["top_three"].size(), 3u);
   EXPECT_EQ(board["self_rank"]["rank"], 3);
+  // The rows of the board are numbered by their position: the list starts at the first place.
+  ASSERT_EQ(board["list"].size(), 3u);
+  EXPECT_EQ(board["list"][0]["nick"], "alpha");
+  EXPECT_EQ(board["list"][2]["score"], 1000);
 }
 
 TEST_F(ServerRank, HigherClassesNeedTheirLevel) {
