@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kBoardSize = 50;
 constexpr int kTodayRows = 10;
-constexpr int kOrderSlots = 6;
+constexpr size_t kOrderSlots = 6;
 constexpr int kLuckCoins = 500;
 
 int classForMatchType(int type, int level) {
@@ -221,15 +221,17 @@ void offerOrders(Call& call) {
     read.bind(call.accountId);
     while (read.step()) candidates.push_back({read.integer(0), read.integer(1)});
   }
-  int slot = 0;
-  for (const auto& [target, best] : candidates) {
+  // The client shows the orders only when there are six: with fewer other players, they are
+  // offered again in turn, each order beaten once.
+  for (size_t slot = 0; !candidates.empty() && slot < kOrderSlots; ++slot) {
+    const auto& [target, best] = candidates[slot % candidates.size()];
     const int64_t mark = std::max<int64_t>(1000, best * 8 / 10 / 100 * 100);
     call.db
         .prepare(
             "INSERT INTO reward_orders (acct_id, slot, target_id, mark, addexp) "
             "VALUES (?, ?, ?, ?, ?)")
         .bind(call.accountId)
-        .bind(slot++)
+        .bind(static_cast<int64_t>(slot))
         .bind(target)
         .bind(mark)
         .bind(20 + mark / 500)
@@ -463,8 +465,10 @@ RankResult recordRankScore(Call& call, int type, int64_t score) {
 }
 
 int64_t settleRewardOrder(Call& call, int64_t targetId, int64_t score) {
+  // The first order of that player not yet beaten (a player may be offered more than once).
   Statement read = call.db.prepare(
-      "SELECT slot, mark, addexp, beaten FROM reward_orders WHERE acct_id = ? AND target_id = ?");
+      "SELECT slot, mark, addexp, beaten FROM reward_orders WHERE acct_id = ? AND target_id = ? "
+      "ORDER BY beaten, slot LIMIT 1");
   read.bind(call.accountId).bind(targetId);
   if (!read.step()) throw Refusal{status::notAllowed};
   if (read.integer(3)) throw Refusal{status::alreadyDone};

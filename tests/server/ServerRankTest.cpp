@@ -89,32 +89,35 @@ TEST_F(ServerRank, RewardOrdersAreOfferedBeatenOnceAndPaidFromTheServersTable) {
   const Player hunter = newPlayer("hunter");
   auto page = post("/page/attack_reward_page", " ", hunter.token);
   const auto orders = subReply(page, "attack_reward_result");
-  ASSERT_EQ(orders["att_data"].size(), 1u);
+  // The client draws the orders only when there are six: the one other player, six times.
+  ASSERT_EQ(orders["att_data"].size(), 6u);
   const auto order = orders["att_data"][0];
   EXPECT_EQ(order["user_id"], target.id);
+  EXPECT_EQ(orders["att_data"][5]["user_id"], target.id);
   const int64_t mark = order["mark"], addexp = order["addexp"];
   const std::string id = std::to_string(target.id);
+  const auto attack = [&](int64_t score, const std::string& targetId) {
+    server_->advanceClock(server_->settings().vitalityPeriodSeconds);  // a point for each game
+    return post(
+        "/game/match_end",
+        matchEndBody(0, score, 10, 0, 3, "&att_id=" + targetId + "&exp_add=9999&att_mark=1"),
+        hunter.token);
+  };
   // A target that was not offered, or a claimed reward, counts for nothing.
-  EXPECT_EQ(post("/game/match_end",
-                 matchEndBody(0, mark, 10, 0, 3,
-                              "&att_id=" + std::to_string(hunter.id) + "&exp_add=9999&att_mark=1"),
-                 hunter.token)["status"],
-            6);
-  auto missed =
-      post("/game/match_end",
-           matchEndBody(0, mark - 1, 10, 0, 3, "&att_id=" + id + "&exp_add=9999&att_mark=1"),
-           hunter.token);
-  EXPECT_EQ(missed["exp_add"], 0);
-  auto beaten = post("/game/match_end",
-                     matchEndBody(0, mark, 10, 0, 3, "&att_id=" + id + "&exp_add=9999&att_mark=1"),
-                     hunter.token);
-  ASSERT_EQ(beaten["status"], 0);
-  EXPECT_EQ(beaten["exp_add"], addexp);
-  EXPECT_EQ(beaten["exp"], addexp);
-  EXPECT_EQ(post("/game/match_end",
-                 matchEndBody(0, mark + 5, 10, 0, 3, "&att_id=" + id + "&exp_add=0&att_mark=1"),
-                 hunter.token)["status"],
-            7);
+  EXPECT_EQ(attack(mark, std::to_string(hunter.id))["status"], 6);
+  EXPECT_EQ(attack(mark - 1, id)["exp_add"], 0);
+  int64_t exp = 0;
+  for (int beaten = 1; beaten <= 6; ++beaten) {
+    auto reply = attack(mark + beaten, id);
+    ASSERT_EQ(reply["status"], 0) << reply.dump();
+    EXPECT_EQ(reply["exp_add"], addexp);
+    exp += addexp;
+    EXPECT_EQ(reply["exp"], exp);
+  }
+  EXPECT_EQ(attack(mark + 10, id)["status"], 7);  // every order of that player is beaten
+  const auto after = subReply(post("/page/attack_reward_page", " ", hunter.token),
+                              "attack_reward_result")["att_data"];
+  for (const auto& entry : after) EXPECT_EQ(entry["attstatus"], 2);
   // All beaten: the refresh is free.
   const int64_t before = coins(hunter);
   auto refreshed = post("/game/attack_reward_refresh", " ", hunter.token);
