@@ -21,6 +21,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrame.h"
+#include "engine/ui/Texture.h"
 #include "host/GameLaunch.h"
 #include "tests/support/EngineHarness.h"
 
@@ -248,6 +249,37 @@ TEST_F(SceneScreenshotTest, ProgressBarsClippingMaskAndNinePatch) {
       << describe(designPixel(image, 450, 677));
   EXPECT_TRUE(near(designPixel(image, 300 + 3, 600), kBlue));
   EXPECT_TRUE(near(designPixel(image, 300 + 12, 600), kWhite));
+}
+
+// Textures nobody holds any more leave the renderer (a long session makes a screenshot a minute),
+// and a picture shown again afterwards comes back whole.
+TEST_F(SceneScreenshotTest, TexturesLetGoAreFreedAndPicturesComeBackWhenShownAgain) {
+  Scene* scene = Scene::create();
+  Sprite* picture = Sprite::create(white);
+  picture->setPosition(100, 100);
+  RenderTexture* target = RenderTexture::create(100, 100);
+  target->beginWithClear(Color4B{255, 0, 0, 255});
+  target->end();
+  target->setPosition(300, 300);
+  scene->addChild(picture);
+  scene->addChild(target);
+  shoot(scene);
+  const std::size_t shown = renderer->heldTextures();
+  ASSERT_GE(shown, 2u);
+
+  target->removeFromParent();
+  picture->removeFromParent();
+  harness.stepFrames(1);
+  TextureCache::getInstance().removeUnusedTextures();
+  EXPECT_EQ(renderer->heldTextures(), shown - 2);
+
+  Sprite* again = Sprite::create(white);
+  again->setPosition(200, 200);
+  scene->addChild(again);
+  harness.stepFrames(2);
+  Image image = renderer->readFrame();
+  EXPECT_TRUE(near(designPixel(image, 200, 200), kWhite)) << describe(designPixel(image, 200, 200));
+  EXPECT_TRUE(near(designPixel(image, 300, 300), kBlack)) << describe(designPixel(image, 300, 300));
 }
 
 TEST_F(SceneScreenshotTest, GameLogoSceneShowsTheLogoCaptionAndFlowers) {

@@ -138,10 +138,7 @@ bool SdlRenderer::start(SDL_Window* window, SDL_Surface* surface) {
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();
-  for (Picture& entry : pictures_) {
-    if (entry.texture && entry.texture != placeholder_) SDL_DestroyTexture(entry.texture);
-    if (entry.grey) SDL_DestroyTexture(entry.grey);
-  }
+  for (Picture& entry : pictures_) dropPicture(entry);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   if (scratch_) SDL_DestroyTexture(scratch_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -161,6 +158,12 @@ void SdlRenderer::setOutputSize(int width, int height) {
 void SdlRenderer::setDesignSize(Size design) { view_ = showAll(view_.frameSize, design); }
 
 std::size_t SdlRenderer::cachedTexts() const { return text_ ? text_->cachedTexts() : 0; }
+
+std::size_t SdlRenderer::heldTextures() const {
+  return static_cast<std::size_t>(std::count_if(
+      pictures_.begin(), pictures_.end(),
+      [this](const Picture& entry) { return entry.texture && entry.texture != placeholder_; }));
+}
 
 // --- pictures ---------------------------------------------------------------------------------
 
@@ -224,6 +227,16 @@ void SdlRenderer::loadPicture(TextureId id, Picture& entry) {
   if (entry.texture && !entry.placeholder) {
     SDL_SetTextureScaleMode(entry.texture, window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
+}
+
+void SdlRenderer::dropPicture(Picture& entry) {
+  if (entry.texture && entry.texture != placeholder_) SDL_DestroyTexture(entry.texture);
+  if (entry.grey) SDL_DestroyTexture(entry.grey);
+  entry = Picture{};
+}
+
+void SdlRenderer::releaseTexture(TextureId id) {
+  if (id >= 0 && static_cast<std::size_t>(id) < pictures_.size()) dropPicture(pictures_[id]);
 }
 
 SdlRenderer::Picture& SdlRenderer::picture(TextureId id, bool grey) {
@@ -301,9 +314,7 @@ void SdlRenderer::setTargetImage(TextureId id, const Image& image) {
   }
   if (static_cast<std::size_t>(id) >= pictures_.size()) pictures_.resize(id + 1);
   Picture& entry = pictures_[id];
-  if (entry.texture && entry.texture != placeholder_) SDL_DestroyTexture(entry.texture);
-  if (entry.grey) SDL_DestroyTexture(entry.grey);
-  entry = Picture{};
+  dropPicture(entry);
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);

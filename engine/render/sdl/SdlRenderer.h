@@ -39,6 +39,8 @@ class SdlRenderer : public Renderer {
   Size measureText(const std::string& text, const std::string& font, float fontSize,
                    float maxWidth) override;
   bool saveImage(const Image& image, const std::string& path) override;
+  // Frees the picture's textures; a picture drawn again later is loaded again.
+  void releaseTexture(TextureId id) override;
 
   // The output changed size (the window was resized, or a new off-screen size): the show-all
   // mapping is recomputed for the current design size.
@@ -53,6 +55,8 @@ class SdlRenderer : public Renderer {
   Image readFrame();
   SDL_Window* window() const { return window_; }
   std::size_t cachedTexts() const;
+  // Pictures and targets that hold a texture now (the placeholder not counted).
+  std::size_t heldTextures() const;
 
  private:
   SdlRenderer() = default;
@@ -92,6 +96,8 @@ class SdlRenderer : public Renderer {
   };
 
   Picture& picture(TextureId id, bool grey);
+  // Destroys the entry's textures and empties it.
+  void dropPicture(Picture& entry);
   SDL_Texture* makeGrey(SDL_Surface* surface);
   SDL_Texture* placeholderTexture();
   void loadPicture(TextureId id, Picture& entry);
