@@ -154,10 +154,23 @@ nlohmann::json randomNick(Call& call) {
   throw Refusal{status::notAllowed};
 }
 
+// Whether the account may wear the picture: one it owns, or a free one (the client selects a
+// free picture at once, without buying it), which it then owns.
 bool ownsPicture(Call& call, int64_t accountId, int picId) {
-  Statement owned = call.db.prepare("SELECT 1 FROM owned_pics WHERE acct_id = ? AND pic_id = ?");
-  owned.bind(accountId).bind(picId);
-  return owned.step();
+  {
+    Statement owned = call.db.prepare("SELECT 1 FROM owned_pics WHERE acct_id = ? AND pic_id = ?");
+    owned.bind(accountId).bind(picId);
+    if (owned.step()) return true;
+  }
+  for (const HeadPicture& picture : call.settings.pictures) {
+    if (picture.id != picId || picture.type != 1) continue;
+    call.db.prepare("INSERT INTO owned_pics (acct_id, pic_id) VALUES (?, ?)")
+        .bind(accountId)
+        .bind(picId)
+        .run();
+    return true;
+  }
+  return false;
 }
 
 nlohmann::json setUserInfo(Call& call) {

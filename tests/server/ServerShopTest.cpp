@@ -214,6 +214,15 @@ TEST_F(ServerShop, PublisherBalancePaysOrRefusesWith45) {
             server_->settings().startingCoins + 600);
 }
 
+TEST_F(ServerShop, AFreePictureIsWornWithoutBuying) {
+  startServer([](server::Settings& s) { s.pictures[5].type = 1; });  // picture 1005 is free
+  const Player player = newPlayer("freebie");
+  EXPECT_EQ(post("/pic/change_pic", "pic_id=1005", player.token)["status"], 0);
+  EXPECT_EQ(post("/user/query_by_acct", "acct=freebie", player.token)["pic_id"], 1005);
+  EXPECT_EQ(post("/pic/get_pic_list", " ", player.token)["own_pics"].size(), 3u);
+  EXPECT_EQ(post("/pic/change_pic", "pic_id=1006", player.token)["status"], 6);  // bought ones
+}
+
 TEST_F(ServerShop, HeadPicturesAreBoughtByTypeAndAddToScores) {
   const Player player = newPlayer("dresser");
   auto list = post("/pic/get_pic_list", " ", player.token);
