@@ -102,6 +102,22 @@ void addPrestige(Call& call, int64_t accountId, int64_t amount) {
       .run();
 }
 
+std::vector<const Tool*> toolsOpenTo(Call& call, int64_t accountId) {
+  Statement read = call.db.prepare(
+      "SELECT exp, first_recharge, (SELECT COALESCE(MAX(pass_level), 0) FROM missions "
+      "WHERE acct_id = accounts.id AND star > 0) FROM accounts WHERE id = ?");
+  read.bind(accountId);
+  if (!read.step()) throw Refusal{status::notFound};
+  const int level = levelForExp(read.integer(0));
+  const bool firstRecharge = read.integer(1) != 0;
+  const int64_t highest = read.integer(2);
+  std::vector<const Tool*> open;
+  for (const Tool& t : call.settings.tools)
+    if (t.firstRechargeOnly ? firstRecharge : (level >= t.level || highest >= t.passLevel))
+      open.push_back(&t);
+  return open;
+}
+
 Vitality currentVitality(Call& call, int64_t accountId) {
   Statement read = call.db.prepare("SELECT vitality, vitality_since FROM accounts WHERE id = ?");
   read.bind(accountId);

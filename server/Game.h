@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -41,6 +42,10 @@ int expPercent(int64_t exp);
 // the coins so paid (0 when the level stayed).
 int64_t addExperience(Call& call, int64_t accountId, int64_t amount);
 void addPrestige(Call& call, int64_t accountId, int64_t amount);
+
+// The tools the account may carry: those its level or its highest passed mission opens, and
+// the first-charge tools once it has made a money purchase.
+std::vector<const Tool*> toolsOpenTo(Call& call, int64_t accountId);
 
 struct Vitality {
   int points;

@@ -555,22 +555,9 @@ nlohmann::json toolList(Call& call) {
 }
 
 nlohmann::json openTools(Call& call) {
-  const int level = levelForExp(userDetail(call, call.accountId)["exp"].get<int64_t>());
-  Statement passed = call.db.prepare(
-      "SELECT COALESCE(MAX(pass_level), 0) FROM missions WHERE acct_id = ? AND star > 0");
-  passed.bind(call.accountId);
-  passed.step();
-  const int64_t highest = passed.integer(0);
-  Statement charged = call.db.prepare("SELECT first_recharge FROM accounts WHERE id = ?");
-  charged.bind(call.accountId);
-  charged.step();
-  const bool firstRecharge = charged.integer(0) != 0;
   nlohmann::json list = nlohmann::json::array();
-  for (const Tool& t : call.settings.tools) {
-    const bool open =
-        t.firstRechargeOnly ? firstRecharge : (level >= t.level || highest >= t.passLevel);
-    if (open) list.push_back({{"id", t.id}, {"state", 1}});
-  }
+  for (const Tool* t : toolsOpenTo(call, call.accountId))
+    list.push_back({{"id", t->id}, {"state", 1}});
   return {{"status", status::ok}, {"tool_tab", list}};
 }
 

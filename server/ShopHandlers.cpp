@@ -21,10 +21,10 @@ int rollPrice(int64_t rollsMade) {
 const int kReliveMatchPrices[] = {150, 250, 350};
 const int kMissionTimePrices[] = {100, 200, 400};
 
-bool toolSumPossible(const Settings& settings, bool firstRecharge, int64_t coins) {
+// Whether the coins are the price of one, two or three of the tools open to the account.
+bool toolSumPossible(Call& call, int64_t coins) {
   std::vector<int> prices;
-  for (const Tool& tool : settings.tools)
-    if (!tool.firstRechargeOnly || firstRecharge) prices.push_back(tool.coin);
+  for (const Tool* tool : toolsOpenTo(call, call.accountId)) prices.push_back(tool->coin);
   const size_t n = prices.size();
   for (size_t a = 0; a < n; ++a) {
     if (prices[a] == coins) return true;
@@ -40,12 +40,10 @@ bool toolSumPossible(const Settings& settings, bool firstRecharge, int64_t coins
 nlohmann::json payCoin(Call& call) {
   const int transcode = static_cast<int>(call.number("transcode", 1001, 1004));
   const int64_t coins = call.number("coins", 0, 1000000);
-  Statement read =
-      call.db.prepare("SELECT rolls, relives, first_recharge FROM accounts WHERE id = ?");
+  Statement read = call.db.prepare("SELECT rolls, relives FROM accounts WHERE id = ?");
   read.bind(call.accountId);
   read.step();
   const int64_t rolls = read.integer(0), relives = read.integer(1);
-  const bool firstRecharge = read.integer(2) != 0;
   const std::string reference = "transcode " + std::to_string(transcode);
   int64_t balance = 0;
   if (transcode == 1001 || transcode == 1003) {
@@ -67,8 +65,7 @@ nlohmann::json payCoin(Call& call) {
           .bind(call.accountId)
           .run();
   } else {
-    if (coins == 0 || !toolSumPossible(call.settings, firstRecharge, coins))
-      throw Refusal{status::amountMismatch};
+    if (coins == 0 || !toolSumPossible(call, coins)) throw Refusal{status::amountMismatch};
     balance = changeCoins(call, call.accountId, -coins, "tools", reference);
     call.db.prepare("UPDATE accounts SET tools_paid = tools_paid + ? WHERE id = ?")
         .bind(coins)

@@ -30,7 +30,8 @@ TEST_F(ServerCoins, RelivesAndToolsAreChargedOnlyAtTheServersPrices) {
       {"transcode=1002&coins=149", 11},  {"transcode=1002&coins=150", 0},
       {"transcode=1002&coins=250", 0},   {"transcode=1002&coins=100", 0},  // mission time
       {"transcode=1004&coins=49", 11},   {"transcode=1004&coins=0", 11},
-      {"transcode=1004&coins=130", 0},    // tools 1 and 2 (50 + 80)
+      {"transcode=1004&coins=50", 0},     // tool 1
+      {"transcode=1004&coins=130", 11},   // tools 1 and 2, but 2 opens at mission 3
       {"transcode=1004&coins=1000", 11},  // more than any three tools cost
   };
   int64_t spent = 0;
@@ -41,6 +42,12 @@ TEST_F(ServerCoins, RelivesAndToolsAreChargedOnlyAtTheServersPrices) {
       spent += std::stoi(std::string(c.body).substr(std::string(c.body).find("coins=") + 6));
   }
   EXPECT_EQ(coins(player), server_->settings().startingCoins - spent);
+  for (int mission = 1; mission <= 3; ++mission)
+    post("/user/set_pass_level",
+         "pass_level=" + std::to_string(mission) + "&level_score=900&star=1&game_time=60",
+         player.token);
+  EXPECT_EQ(post("/game/paycoin", "transcode=1004&coins=130", player.token)["status"], 0);
+  EXPECT_EQ(coins(player), server_->settings().startingCoins - spent - 130);
 }
 
 TEST_F(ServerCoins, DebitBelowZeroIsRefusedAndLeavesBalance) {
