@@ -58,7 +58,9 @@ struct Settings {
   int welcomeGiftCoins = 100;
   int firstChargeAwardCoins = 300;
   int levelUpCoins = 100;  // paid for every level reached, the match end's "coins_add"
-  int matchTurnLimitSeconds = 3 * 86400;  // a match whose player to move waits longer is abandoned
+  // A match whose player to move waits longer is abandoned; longer than the 12.5 days after
+  // which the client offers to remind the opponent.
+  int matchTurnLimitSeconds = 15 * 86400;
   int matchEndRetrySeconds = 120;
   int messageMinIntervalSeconds = 3;
   int feedbackMinIntervalSeconds = 10;

@@ -211,7 +211,23 @@ TEST_F(ServerMatches, MessagesOnlyBetweenTheTwoPlayers) {
 TEST_F(ServerMatches, WaitingTooLongAbandonsTheMatch) {
   const int64_t match = createMatch();
   endRound(creator, match, 1000);
-  server_->advanceClock(server_->settings().matchTurnLimitSeconds + 10);
+  // After 12.5 days the client offers a reminder: the match is still open then. (The tokens have
+  // expired meanwhile: the client logs in again.)
+  const auto later = [&](int64_t seconds) {
+    server_->advanceClock(seconds);
+    for (Player* player : {&creator, &invitee})
+      player->token = post("/user/login", "acct=" + player->acct + "&password=" + player->password +
+                                              "&plat_id=0&uin=&session=")
+                          .value("token", "");
+  };
+  later(1080000);
+  auto waiting = listEntry(creator, match);
+  EXPECT_EQ(waiting["match_event"]["match_status"], 1);
+  EXPECT_GE(waiting["match_event"]["diff_time"], 1080000);
+  EXPECT_EQ(post("/game/match_msg_send", "match_id=" + std::to_string(match) + "&msg=Your turn",
+                 creator.token)["status"],
+            0);
+  later(server_->settings().matchTurnLimitSeconds - 1080000 + 10);
   const auto entry = listEntry(creator, match);
   EXPECT_EQ(entry["match_event"]["match_status"], 4);
   EXPECT_EQ(entry["match_event"]["round"], 1);
