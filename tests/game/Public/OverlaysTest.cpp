@@ -20,22 +20,6 @@
 
 namespace {
 
-class Beneath : public engine::Layer {
- public:
-  static Beneath* create() { return engine::createObject<Beneath>(); }
-  bool init() override {
-    if (!engine::Layer::init()) return false;
-    setTouchPriority(100);
-    setTouchEnabled(true);
-    return true;
-  }
-  bool onTouchBegan(engine::Touch*) override {
-    ++touches;
-    return true;
-  }
-  int touches = 0;
-};
-
 struct Answers : CSysTipsDelegate {
   void sysTipsDelegate(unsigned tag) override { tags.push_back(tag); }
   std::vector<unsigned> tags;
@@ -51,7 +35,7 @@ class OverlaysTest : public ::testing::Test {
     harness.boot(shell_test::gameBootOptions());
     platform = shell_test::installRecordingPlatform();
     scene = engine::Scene::create();
-    beneath = Beneath::create();
+    beneath = shell_test::Beneath::create();
     scene->addChild(beneath);
     harness.run(scene);
     harness.stepFrames(1);
@@ -59,7 +43,7 @@ class OverlaysTest : public ::testing::Test {
   testing_support::EngineHarness harness;
   shell_test::RecordingPlatform* platform = nullptr;
   engine::Scene* scene = nullptr;
-  Beneath* beneath = nullptr;
+  shell_test::Beneath* beneath = nullptr;
 };
 
 TEST_F(OverlaysTest, OverlaysNeedARunningScene) {

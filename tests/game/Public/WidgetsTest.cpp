@@ -21,33 +21,12 @@
 #include "net/MatchRecords.h"
 #include "tests/game/support/ShellTestSupport.h"
 
-namespace {
-
-// A handler beneath everything that notes the touches reaching it.
-class Beneath : public engine::Layer {
- public:
-  static Beneath* create() { return engine::createObject<Beneath>(); }
-  bool init() override {
-    if (!engine::Layer::init()) return false;
-    setTouchPriority(100);
-    setTouchEnabled(true);
-    return true;
-  }
-  bool onTouchBegan(engine::Touch*) override {
-    ++touches;
-    return true;
-  }
-  int touches = 0;
-};
-
-}  // namespace
-
 class WidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness.boot(shell_test::gameBootOptions());
     scene = engine::Scene::create();
-    beneath = Beneath::create();
+    beneath = shell_test::Beneath::create();
     scene->addChild(beneath);
     harness.run(scene);
     harness.stepFrames(1);
@@ -61,7 +40,7 @@ class WidgetsTest : public ::testing::Test {
   }
   testing_support::EngineHarness harness;
   engine::Scene* scene = nullptr;
-  Beneath* beneath = nullptr;
+  shell_test::Beneath* beneath = nullptr;
   int clicks = 0;
 };
 

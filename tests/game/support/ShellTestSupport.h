@@ -44,6 +44,23 @@ class RecordingPlatform : public Platform {
   int account_;
 };
 
+// A handler beneath everything (priority 100) that counts the touches reaching it.
+class Beneath : public engine::Layer {
+ public:
+  static Beneath* create() { return engine::createObject<Beneath>(); }
+  bool init() override {
+    if (!engine::Layer::init()) return false;
+    setTouchPriority(100);
+    setTouchEnabled(true);
+    return true;
+  }
+  bool onTouchBegan(engine::Touch*) override {
+    ++touches;
+    return true;
+  }
+  int touches = 0;
+};
+
 // Installs a RecordingPlatform and returns it (owned by the platform manager).
 RecordingPlatform* installRecordingPlatform(int channel = 1000001, int account = 0);
 
