@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <ctime>
 
@@ -378,14 +379,16 @@ struct Collection {
   uint32_t mask;
 };
 
-// The collection after a game. A game collects at most one more glyph of the stored phrase; a
-// phrase whose every glyph is collected is paid once (30 coins a glyph) and the next one begins.
+// The collection after a game. Glyphs come out of broken obstacles: a game collects at most one
+// more glyph of the stored phrase and one more for every ten rows, and never loses one. A phrase
+// whose every glyph is collected is paid once (30 coins a glyph) and the next one begins.
 // Returns the coins of a completed phrase (0 when none).
-int64_t advanceCollection(Collection& stored, int64_t phrase, int64_t shown, int64_t glyphs) {
+int64_t advanceCollection(Collection& stored, int64_t phrase, int64_t shown, int64_t glyphs,
+                          int64_t lines) {
   if (phrase != stored.phrase) return 0;
   const uint32_t claimed = static_cast<uint32_t>(shown);  // a negative text is bit 31 set
-  const uint32_t added = claimed & ~stored.mask;
-  if ((claimed & stored.mask) == stored.mask && (added & (added - 1)) == 0) stored.mask = claimed;
+  const int added = std::popcount(claimed & ~stored.mask);
+  if ((claimed & stored.mask) == stored.mask && added <= 1 + lines / 10) stored.mask = claimed;
   if (glyphs < 1 || glyphs > 32) return 0;
   const uint32_t full = glyphs == 32 ? 0xFFFFFFFFu : (1u << glyphs) - 1;
   if (stored.mask != full) return 0;
@@ -475,7 +478,7 @@ nlohmann::json matchEnd(Call& call) {
   changeCoins(call, call.accountId, gameCoins(type, lines), "game",
               "match type " + std::to_string(type));
   const int64_t phraseCoins =
-      advanceCollection(collection, characterId, characterShow, characterNum);
+      advanceCollection(collection, characterId, characterShow, characterNum, lines);
   if (phraseCoins > 0)
     changeCoins(call, call.accountId, phraseCoins, "word collection",
                 "phrase " + std::to_string(collection.phrase - 1));

@@ -255,7 +255,8 @@ TEST_F(ServerMatches, RandomOpponentIsAnotherAccountAndFriendMustExist) {
 }
 
 TEST_F(ServerMatches, WordCollectionMovesOneGlyphAGameAndPaysEachPhraseOnce) {
-  // Rank games of 10 rows pay no coins of their own; the show value is the mask of glyphs.
+  // Rank games of 10 rows pay no coins of their own and may bring two glyphs; the show value is
+  // the mask of glyphs.
   const auto end = [&](int mark, int characterNum, int phrase, int64_t mask) {
     server_->advanceClock(server_->settings().vitalityPeriodSeconds);  // a point for each game
     return post("/game/match_end",
@@ -265,23 +266,23 @@ TEST_F(ServerMatches, WordCollectionMovesOneGlyphAGameAndPaysEachPhraseOnce) {
                 creator.token);
   };
   auto word = [&] { return post("/user/get_user_character", "nil", creator.token); };
-  EXPECT_EQ(end(1000, 0, 0, 0b101)["status"], 0);
-  EXPECT_EQ(word()["character_show"], 0);  // two glyphs in one game: not believed
-  end(1001, 0, 0, 0b100);
-  EXPECT_EQ(word()["character_show"], 0b100);
-  end(1002, 0, 0, 0b001);  // a glyph lost: not believed
-  EXPECT_EQ(word()["character_show"], 0b100);
-  end(1003, 0, 0, 0b110);
-  // The phrase of three glyphs claimed complete while one is missing pays nothing.
+  EXPECT_EQ(end(1000, 0, 0, 0b1101)["status"], 0);
+  EXPECT_EQ(word()["character_show"], 0);  // three glyphs in one game: not believed
+  end(1001, 0, 0, 0b1100);
+  EXPECT_EQ(word()["character_show"], 0b1100);
+  end(1002, 0, 0, 0b0001);  // glyphs lost: not believed
+  EXPECT_EQ(word()["character_show"], 0b1100);
+  end(1003, 0, 0, 0b1110);
+  // The phrase of four glyphs claimed complete while one is missing pays nothing.
   const int64_t before = coins(creator);
-  EXPECT_EQ(end(1004, 3, 0, 0b110)["coins"], before);
+  EXPECT_EQ(end(1004, 4, 0, 0b1110)["coins"], before);
   EXPECT_EQ(word()["character_id"], 0);
   // The game that collects the last glyph completes it: 30 coins a glyph, the next one begins.
-  EXPECT_EQ(end(1005, 3, 0, 0b111)["coins"], before + 90);
+  EXPECT_EQ(end(1005, 4, 0, 0b1111)["coins"], before + 120);
   EXPECT_EQ(word()["character_id"], 1);
   EXPECT_EQ(word()["character_show"], 0);
-  EXPECT_EQ(end(1006, 3, 0, 0b111)["coins"], before + 90);  // the same phrase again
-  EXPECT_EQ(end(1007, 1, 5, 0b1)["coins"], before + 90);    // a phrase not reached
+  EXPECT_EQ(end(1006, 4, 0, 0b1111)["coins"], before + 120);  // the same phrase again
+  EXPECT_EQ(end(1007, 1, 5, 0b1)["coins"], before + 120);     // a phrase not reached
   EXPECT_EQ(word()["character_id"], 1);
   // A mask written as a negative number is bit 31.
   EXPECT_EQ(end(1008, 0, 1, -2147483648LL)["status"], 0);
