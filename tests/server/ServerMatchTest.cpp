@@ -106,6 +106,10 @@ TEST_F(ServerMatches, ClaimedCoinsAndExperienceAreRecomputed) {
   auto reply = post("/game/match_end", matchEndBody(match, 1000, 20, 3, 1, "&tool_id=", 99999),
                     creator.token);
   ASSERT_EQ(reply["status"], 0);
+  for (const char* member :
+       {"level", "coins_add", "coins", "exp", "match_status", "exp_add", "exp_targ", "hishiscore",
+        "range_number", "range_min_score", "vitality", "vitality_seconds", "round"})
+    EXPECT_TRUE(reply[member].is_number_integer()) << member;
   EXPECT_EQ(reply["coins_add"], 0);  // no level reached
   EXPECT_EQ(reply["coins"], before);
   EXPECT_EQ(reply["exp_add"], 10);
