@@ -403,4 +403,12 @@ void Node::visitChildrenAndSelf(VisitState& state, const AffineTransform& world,
   for (; i < children_.size(); ++i) children_[i]->visit(inner);
 }
 
+bool Node::isShownAt(Vec2 worldPoint) const {
+  if (!visible_) return false;
+  for (const Node* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+    if (!ancestor->visible_ || !ancestor->showsChildrenAt(worldPoint)) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

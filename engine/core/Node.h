@@ -89,6 +89,12 @@ class Node : public Ref {
   float getRotation() const { return rotation_; }
   virtual void setVisible(bool visible) { visible_ = visible; }
   bool isVisible() const { return visible_; }
+  // True when this node and every ancestor are visible and no clipping ancestor cuts
+  // `worldPoint` away. Touch targets ask it, so that a button scrolled out of a list's window
+  // or hidden behind a clip edge cannot be pressed where it is not drawn.
+  bool isShownAt(Vec2 worldPoint) const;
+  // False where this node cuts its children's drawing away (clipping nodes override it).
+  virtual bool showsChildrenAt(Vec2 worldPoint) const { return true; }
 
   AffineTransform getNodeToParentTransform() const;
   AffineTransform getParentToNodeTransform() const;

@@ -27,4 +27,8 @@ void ClipNode::visit(VisitState& state) {
   visitClipped(*this, state, world.apply(clipRect_));
 }
 
+bool ClipNode::showsChildrenAt(Vec2 worldPoint) const {
+  return !clipping_ || clipRect_.containsPoint(convertToNodeSpace(worldPoint));
+}
+
 }  // namespace engine

@@ -27,6 +27,7 @@ class ClipNode : public Node {
   bool isClippingEnabled() const { return clipping_; }
 
   void visit(VisitState& state) override;
+  bool showsChildrenAt(Vec2 worldPoint) const override;
 
  private:
   Rect clipRect_;

@@ -1,10 +1,10 @@
 // EditBox: focus, text editing through the host's text input, and the shown label.
 #include "engine/ui/EditBox.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/ClipNode.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -206,8 +206,7 @@ bool EditBox::containsWorldPoint(Vec2 worldPoint) const {
 }
 
 bool EditBox::onTouchBegan(Touch* touch) {
-  bool shown = isRunning();
-  for (const Node* node = this; node && shown; node = node->getParent()) shown = node->isVisible();
+  const bool shown = isRunning() && isShownAt(touch->getLocation());
   if (!shown || !enabled_ || !containsWorldPoint(touch->getLocation())) {
     if (isFocused()) detachWithIME();
     return false;

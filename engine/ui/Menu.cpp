@@ -74,12 +74,6 @@ void Menu::removeChild(Node* child, bool cleanup) {
   Node::removeChild(child, cleanup);
 }
 
-bool Menu::isShownOnScreen() const {
-  for (const Node* node = this; node; node = node->getParent())
-    if (!node->isVisible()) return false;
-  return true;
-}
-
 MenuItem* Menu::itemAt(Vec2 worldPoint) const {
   const std::vector<Node*>& children = getChildren();
   // The item drawn last is on top and wins.
@@ -92,7 +86,7 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-  if (tracking_ || !enabled_ || !isRunning() || !isShownOnScreen()) return false;
+  if (tracking_ || !enabled_ || !isRunning() || !isShownAt(touch->getLocation())) return false;
   MenuItem* item = itemAt(touch->getLocation());
   if (!item) return false;
   selected_ = item;

@@ -47,7 +47,6 @@ class Menu : public Node, public TargetedTouchDelegate {
 
  private:
   TargetedTouchDelegate* delegate() { return this; }
-  bool isShownOnScreen() const;
   MenuItem* itemAt(Vec2 worldPoint) const;
   void unregister();
 

@@ -164,10 +164,8 @@ void ScrollView::visit(VisitState& state) {
   visitClipped(*this, state, world.apply(Rect{0, 0, view.width, view.height}));
 }
 
-bool ScrollView::isShownOnScreen() const {
-  for (const Node* node = this; node; node = node->getParent())
-    if (!node->isVisible()) return false;
-  return isRunning();
+bool ScrollView::showsChildrenAt(Vec2 worldPoint) const {
+  return !clipping_ || containsWorldPoint(worldPoint);
 }
 
 bool ScrollView::containsWorldPoint(Vec2 worldPoint) const {
@@ -177,8 +175,8 @@ bool ScrollView::containsWorldPoint(Vec2 worldPoint) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
-  if (!touchEnabled_ || dragging_ || !isShownOnScreen()) return false;
-  if (!containsWorldPoint(touch->getLocation())) return false;
+  if (!touchEnabled_ || dragging_ || !isRunning()) return false;
+  if (!isShownAt(touch->getLocation()) || !containsWorldPoint(touch->getLocation())) return false;
   stopAnimatedScroll();
   dragging_ = true;
   touchMoved_ = false;

@@ -78,8 +78,8 @@ class ScrollView : public Node, public TargetedTouchDelegate {
  protected:
   // After every change of the offset, before the delegate hears of it.
   virtual void onScrolled() {}
-  bool isShownOnScreen() const;
   bool containsWorldPoint(Vec2 worldPoint) const;
+  bool showsChildrenAt(Vec2 worldPoint) const override;
 
  private:
   void registerTouches();

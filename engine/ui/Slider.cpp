@@ -118,9 +118,7 @@ void Slider::unregister() {
 }
 
 bool Slider::onTouchBegan(Touch* touch) {
-  if (!enabled_ || touchId_ >= 0 || !isRunning()) return false;
-  for (const Node* node = this; node; node = node->getParent())
-    if (!node->isVisible()) return false;
+  if (!enabled_ || touchId_ >= 0 || !isRunning() || !isShownAt(touch->getLocation())) return false;
   Vec2 local = convertToNodeSpace(touch->getLocation());
   const Size& size = getContentSize();
   Rect area{0, 0, size.width, size.height};

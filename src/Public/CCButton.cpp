@@ -113,13 +113,6 @@ void CCButton::onExit() {
   engine::Node::onExit();
 }
 
-bool CCButton::isShownWithAncestors() const {
-  for (const engine::Node* node = this; node; node = node->getParent()) {
-    if (!node->isVisible()) return false;
-  }
-  return true;
-}
-
 bool CCButton::containsTouch(const engine::Touch* touch) const {
   engine::Vec2 local = convertToNodeSpaceAR(touch->getLocation());
   engine::Size size = getContentSize();
@@ -129,7 +122,7 @@ bool CCButton::containsTouch(const engine::Touch* touch) const {
 }
 
 bool CCButton::onTouchBegan(engine::Touch* touch) {
-  if (!isShownWithAncestors() || disabled_ || !containsTouch(touch)) return false;
+  if (!isShownAt(touch->getLocation()) || disabled_ || !containsTouch(touch)) return false;
   pressed_ = true;
   setState(kStatePressed);
   return true;

@@ -65,7 +65,6 @@ class CCButton : public engine::Node, public engine::TargetedTouchDelegate {
   void onTouchCancelled(engine::Touch* touch) override;
 
  private:
-  bool isShownWithAncestors() const;
   bool containsTouch(const engine::Touch* touch) const;
   void showImage(engine::Node* image);
 

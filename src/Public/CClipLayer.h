@@ -18,6 +18,10 @@ class CClipLayer : public engine::Layer {
   engine::Rect getScissorBox() const;
 
   void visit(engine::VisitState& state) override;
+  // The rectangle is in design units, as touches are.
+  bool showsChildrenAt(engine::Vec2 worldPoint) const override {
+    return !isClip_ || clipRect_.containsPoint(worldPoint);
+  }
 
  private:
   engine::Rect clipRect_;

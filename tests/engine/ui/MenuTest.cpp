@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Touch.h"
+#include "engine/ui/ClipNode.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/UiInspect.h"
@@ -148,6 +150,38 @@ TEST_F(MenuTest, ItemCollapsedToZeroScaleCoversNoPoint) {
   EXPECT_EQ(clicks, 0);
   harness.tap({210, 310});
   EXPECT_EQ(clicks, 1);
+}
+
+// An item standing partly outside a clipping parent (a row scrolled half out of a list) is
+// pressed only on its drawn part.
+TEST_F(MenuTest, ItemIsPressedOnlyWhereItsClippingParentShowsIt) {
+  menu->setEnabled(false);
+  ScrollView* list = ScrollView::create({300, 100});
+  list->setPosition(0, 600);  // shows y 600..700
+  ClipNode* clip = ClipNode::create(Rect(0, 0, 300, 100));
+  clip->setPosition(320, 600);
+  for (Node* parent : std::initializer_list<Node*>{list->getContainer(), clip}) {
+    auto* row = MenuItemImage::create("btn_n.png", "", [this](Ref*) { ++clicks; });
+    row->setPosition(150, 100);  // covers y 80..120 of the parent: its top half is cut away
+    parent->addChild(Menu::create({row}));
+  }
+  scene()->addChild(list);
+  scene()->addChild(clip);
+  frame();
+  struct Case {
+    Vec2 point;
+    int clicks;
+  };
+  for (const Case& c :
+       {Case{{150, 710}, 0}, Case{{150, 690}, 1}, Case{{470, 715}, 0}, Case{{470, 685}, 1}}) {
+    clicks = 0;
+    harness.tap(c.point);
+    EXPECT_EQ(clicks, c.clicks) << c.point.x << "," << c.point.y;
+  }
+  clip->setClippingEnabled(false);
+  clicks = 0;
+  harness.tap({470, 715});
+  EXPECT_EQ(clicks, 1) << "without clipping the whole item is drawn and pressed";
 }
 
 TEST_F(MenuTest, TouchPriorityOrdersMenuAgainstOtherHandlers) {

@@ -77,6 +77,24 @@ TEST_F(WidgetsTest, ADisabledButtonLetsTheTouchThrough) {
   EXPECT_EQ(beneath->touches, 1);
 }
 
+TEST_F(WidgetsTest, AButtonInAClippingLayerIsPressedOnlyWhereItIsDrawn) {
+  CCButton* button = addButton();
+  CClipLayer* clip = CClipLayer::create();
+  clip->setClipRect({0, 0, 640, 480});  // the button's upper half is cut away
+  clip->setIsClip(true);
+  button->retain();
+  button->removeFromParent();
+  clip->addChild(button);
+  button->release();
+  scene->addChild(clip);
+  harness.stepFrames(1);
+  harness.tap({320, 485});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(beneath->touches, 1) << "the touch went on beneath";
+  harness.tap({320, 475});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WidgetsTest, AButtonWithoutAPressedPictureShrinksWhilePressed) {
   CCButton* button = addButton();
   harness.touchDown(0, {320, 480});
