@@ -85,6 +85,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
     if (!frame) continue;
     frame->setName(name);
     frames_[name] = frame;
+    claimName(name, &names);
     names.insert(name);
   }
   sheets_.insert(plist);
@@ -95,6 +96,13 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
   if (!frame) return;
   frame->setName(name);
   frames_[name] = frame;
+  claimName(name, nullptr);
+}
+
+void SpriteFrameCache::claimName(const std::string& name, const std::set<std::string>* owner) {
+  for (auto& [sheet, names] : framesOfSheet_) {
+    if (&names != owner) names.erase(name);
+  }
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {

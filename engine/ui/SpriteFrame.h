@@ -77,6 +77,9 @@ class SpriteFrameCache {
   std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
   std::unordered_map<std::string, std::set<std::string>> framesOfSheet_;
   std::set<std::string> sheets_;
+  // The latest sheet (or direct add) of a name owns it; older sheets forget it, so removing them
+  // leaves the frame that replaced theirs.
+  void claimName(const std::string& name, const std::set<std::string>* owner);
   RefPtr<SpriteFrame> placeholder_;
 };
 

@@ -178,5 +178,28 @@ TEST_F(SpriteTest, RemovingUnusedFramesForgetsOnlyUnheldOnes) {
   EXPECT_NE(cache.findSpriteFrame("mine.png"), nullptr);
 }
 
+TEST_F(SpriteTest, RemovingASheetKeepsTheFramesALaterSheetReplaced) {
+  writePicture("board.png", 128, 128);
+  writeText("board.plist", kSheet);
+  writePicture("hud.png", 64, 64);
+  writeText("hud.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>flag.png</key><dict><key>frame</key><string>{{0,0},{16,16}}</string></dict>
+  </dict>
+  <key>metadata</key><dict><key>textureFileName</key><string>hud.png</string></dict>
+</dict></plist>)");
+  auto& cache = SpriteFrameCache::getInstance();
+  ASSERT_TRUE(cache.addSpriteFramesWithFile("board.plist"));
+  ASSERT_TRUE(cache.addSpriteFramesWithFile("hud.plist"));
+  cache.removeSpriteFramesFromFile("board.plist");
+  SpriteFrame* flag = cache.findSpriteFrame("flag.png");
+  ASSERT_NE(flag, nullptr) << "the later sheet's flag stays";
+  EXPECT_EQ(flag->getRect(), Rect(0, 0, 16, 16));
+  EXPECT_EQ(cache.findSpriteFrame("mine.png"), nullptr);
+  cache.removeSpriteFramesFromFile("hud.plist");
+  EXPECT_EQ(cache.findSpriteFrame("flag.png"), nullptr);
+}
+
 }  // namespace
 }  // namespace ui_tests
