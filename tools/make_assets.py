@@ -145,8 +145,8 @@ def main():
         taken.update(frame for frame, _ in frame_list())
     generic_count = make_generic(pictures, taken)
     font_folders = [resources / "Fonts" / language for language in art.LANGUAGES]
-    for spec in fonts.fonts(resources):
-        texts, pages = fonts.make_font(*spec, font_folders)
+    for font in fonts.fonts(resources):
+        texts, pages = fonts.make_font(*font, font_folders)
         for path, text in texts:
             save_text(text, path)
         for path, page in pages:
