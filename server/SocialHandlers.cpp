@@ -250,6 +250,16 @@ void installUploadRoutes(GameServer& server, httplib::Server& http) {
           rateLimit(call, accountId, "upload", 10);
           const std::string name = randomHex(12) + ".jpg";
           const std::string path = folder + "/" + name;
+          // A picture whose row is not stored (a failed write or insert) is removed again, so
+          // the folder holds only pictures the database knows of.
+          struct WrittenFile {
+            const std::string& path;
+            bool kept = false;
+            ~WrittenFile() {
+              std::error_code ignored;
+              if (!kept) fs::remove(path, ignored);
+            }
+          } written{path};
           {
             std::ofstream out(path, std::ios::binary);
             out.write(image.content.data(), static_cast<std::streamsize>(image.content.size()));
@@ -261,6 +271,7 @@ void installUploadRoutes(GameServer& server, httplib::Server& http) {
               .bind(static_cast<int64_t>(image.content.size()))
               .bind(call.now)
               .run();
+          written.kept = true;
           return {{"status", status::ok}, {"image_path", "/uploads/" + name}};
         },
         static_cast<size_t>(server.settings().uploadMaxBytes) + 16384);

@@ -300,6 +300,14 @@ TEST_F(ServerShop, ScreenshotUploadIsBoundedAndStoredUnderTheDataFolder) {
                                   std::string(server_->settings().uploadMaxBytes, 'x'))["status"],
             2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM uploads"), 1);
+  // A picture whose row cannot be stored leaves no file behind.
+  scalar(
+      "CREATE TRIGGER refuse_uploads BEFORE INSERT ON uploads BEGIN SELECT RAISE(ABORT, 'full'); "
+      "END");
+  EXPECT_NE(upload("shooter", jpeg)["status"], 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path() + "data/uploads"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(ServerShop, PaymentPageOfTheServerItselfPaysTheOrderOnce) {
