@@ -564,6 +564,30 @@ bool SdlRenderer::quadFor(const DrawCommand& command, TexturedQuad& quad) {
   return true;
 }
 
+SDL_Vertex SdlRenderer::quadVertex(const TexturedQuad& quad, Vec2 fraction, SDL_Color color,
+                                   const Context& context) const {
+  Vec2 world =
+      quad.transform.apply(Vec2(fraction.x * quad.size.width, fraction.y * quad.size.height));
+  Vec2 pixel = toPixels(world, context);
+  // Fractions of the frame as it is seen: across from the left, down from the top.
+  float across = quad.flipX ? 1 - fraction.x : fraction.x;
+  float down = quad.flipY ? fraction.y : 1 - fraction.y;
+  float u = 0;
+  float v = 0;
+  if (!quad.rotated) {
+    u = quad.source.minX() + across * quad.source.size.width;
+    v = quad.source.minY() + down * quad.source.size.height;
+  } else {
+    // Stored turned 90 degrees clockwise: the frame's top-left is the stored top-right. The
+    // source keeps the upright size, so the stored region is `height` across, `width` down.
+    u = quad.source.minX() + (1 - down) * quad.source.size.height;
+    v = quad.source.minY() + across * quad.source.size.width;
+  }
+  return SDL_Vertex{SDL_FPoint{pixel.x, pixel.y}, color,
+                    SDL_FPoint{u / static_cast<float>(quad.textureWidth),
+                               v / static_cast<float>(quad.textureHeight)}};
+}
+
 void SdlRenderer::drawQuad(const DrawCommand& command, const Context& context) {
   TexturedQuad quad;
   if (quadFor(command, quad)) drawTextured(quad, context);
@@ -622,28 +646,7 @@ void SdlRenderer::drawTextured(const TexturedQuad& quad, const Context& context,
   SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
   const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    Vec2 world = t.apply(Vec2(corners[i].x * quad.size.width, corners[i].y * quad.size.height));
-    Vec2 pixel = toPixels(world, context);
-    // Fractions of the frame as it is seen: across from the left, down from the top.
-    float across = quad.flipX ? 1 - corners[i].x : corners[i].x;
-    float down = quad.flipY ? corners[i].y : 1 - corners[i].y;
-    float u = 0;
-    float v = 0;
-    if (!quad.rotated) {
-      u = quad.source.minX() + across * quad.source.size.width;
-      v = quad.source.minY() + down * quad.source.size.height;
-    } else {
-      // Stored turned 90 degrees clockwise: the frame's top-left is the stored top-right. The
-      // source keeps the upright size, so the stored region is `height` across, `width` down.
-      u = quad.source.minX() + (1 - down) * quad.source.size.height;
-      v = quad.source.minY() + across * quad.source.size.width;
-    }
-    vertices[i].position = SDL_FPoint{pixel.x, pixel.y};
-    vertices[i].color = color;
-    vertices[i].tex_coord = SDL_FPoint{u / static_cast<float>(quad.textureWidth),
-                                       v / static_cast<float>(quad.textureHeight)};
-  }
+  for (int i = 0; i < 4; ++i) vertices[i] = quadVertex(quad, corners[i], color, context);
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, quad.texture, vertices, 4, indices, 6);
 }
@@ -670,28 +673,9 @@ void SdlRenderer::drawRadial(const DrawCommand& command, const Context& context)
   SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(quad.texture, 255);
   SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
-  auto vertexAt = [&](Vec2 fraction) {
-    Vec2 world =
-        quad.transform.apply(Vec2(fraction.x * quad.size.width, fraction.y * quad.size.height));
-    Vec2 pixel = toPixels(world, context);
-    float across = quad.flipX ? 1 - fraction.x : fraction.x;
-    float down = quad.flipY ? fraction.y : 1 - fraction.y;
-    float u = 0;
-    float v = 0;
-    if (!quad.rotated) {
-      u = quad.source.minX() + across * quad.source.size.width;
-      v = quad.source.minY() + down * quad.source.size.height;
-    } else {
-      u = quad.source.minX() + (1 - down) * quad.source.size.height;
-      v = quad.source.minY() + across * quad.source.size.width;
-    }
-    return SDL_Vertex{SDL_FPoint{pixel.x, pixel.y}, color,
-                      SDL_FPoint{u / static_cast<float>(quad.textureWidth),
-                                 v / static_cast<float>(quad.textureHeight)}};
-  };
   SDL_Vertex vertices[8];
-  vertices[0] = vertexAt(Vec2(0.5f, 0.5f));
-  for (int i = 0; i < count; ++i) vertices[i + 1] = vertexAt(points[i]);
+  vertices[0] = quadVertex(quad, Vec2(0.5f, 0.5f), color, context);
+  for (int i = 0; i < count; ++i) vertices[i + 1] = quadVertex(quad, points[i], color, context);
   int indices[18];
   int indexCount = 0;
   for (int i = 1; i < count; ++i) {

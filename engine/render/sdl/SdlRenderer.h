@@ -16,6 +16,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine {
 
@@ -107,6 +109,9 @@ class SdlRenderer : public Renderer {
   void drawQuad(const DrawCommand& command, const Context& context);
   void drawTextured(const TexturedQuad& quad, const Context& context, bool copyPixels = false);
   bool quadFor(const DrawCommand& command, TexturedQuad& quad);
+  // The vertex at `fraction` of the quad (0..1 from its bottom left), with its texture point.
+  SDL_Vertex quadVertex(const TexturedQuad& quad, Vec2 fraction, SDL_Color color,
+                        const Context& context) const;
   void drawRadial(const DrawCommand& command, const Context& context);
   void drawSolid(const DrawCommand& command, const Context& context);
   void drawText(const DrawCommand& command, const Context& context);
