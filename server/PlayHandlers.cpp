@@ -485,7 +485,7 @@ nlohmann::json matchEnd(Call& call) {
   levelUpCoins += addExperience(call, call.accountId, gameExp);
   call.db
       .prepare(
-          "UPDATE accounts SET rolls = 0, relives = 0, tools_paid = 0, character_id = ?, "
+          "UPDATE accounts SET rolls = 0, relives = 0, character_id = ?, "
           "character_show = ?, total_lines = total_lines + ?, "
           "total_mushrooms = total_mushrooms + ?, hiscore = MAX(hiscore, ?), "
           "hilines = MAX(hilines, ?), "

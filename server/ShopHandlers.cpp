@@ -67,10 +67,6 @@ nlohmann::json payCoin(Call& call) {
   } else {
     if (coins == 0 || !toolSumPossible(call, coins)) throw Refusal{status::amountMismatch};
     balance = changeCoins(call, call.accountId, -coins, "tools", reference);
-    call.db.prepare("UPDATE accounts SET tools_paid = tools_paid + ? WHERE id = ?")
-        .bind(coins)
-        .bind(call.accountId)
-        .run();
   }
   return {{"status", status::ok}, {"coin", balance}};
 }
