@@ -50,11 +50,8 @@ bool saveScreen(engine::SdlRenderer& renderer, const std::string& path) {
 
 }  // namespace
 
-void followWindowSize(engine::SdlRenderer& renderer, int width, int height) {
-  renderer.setOutputSize(width, height);
-  engine::Director& director = engine::Director::getInstance();
-  director.setFrameSize(renderer.outputSize());
-  renderer.setView(director.getView());
+void followWindowSize(engine::SdlRenderer& renderer) {
+  engine::Director::getInstance().setFrameSize(renderer.outputSize());
 }
 
 int runHost(const HostOptions& options) {
@@ -97,7 +94,6 @@ int runHost(const HostOptions& options) {
   engine::Director& director = engine::Director::getInstance();
   director.setFrameSize(frameSize);
   director.setDesignResolutionSize(kDesign);
-  if (sdl) sdl->setView(director.getView());
 
   bool launched = options.hostScene ? runHostScene() : launchGame([] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
@@ -131,7 +127,7 @@ int runHost(const HostOptions& options) {
         if (event.type == SDL_QUIT) quit = true;
         if (event.type == SDL_WINDOWEVENT && sdl) {
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            followWindowSize(*sdl, event.window.data1, event.window.data2);
+            followWindowSize(*sdl);
           }
           lifecycle.windowEvent(event.window.event);
         }

@@ -15,8 +15,8 @@ namespace host {
 // Runs the game as the options say; the process's exit code.
 int runHost(const HostOptions& options);
 
-// The window became `width` x `height` pixels: the renderer and the director take the new
-// show-all mapping together, so drawing and touches keep agreeing.
-void followWindowSize(engine::SdlRenderer& renderer, int width, int height);
+// The window changed size: the director maps the design into the renderer's new output. Frames
+// are drawn and touches read with the director's one mapping.
+void followWindowSize(engine::SdlRenderer& renderer);
 
 }  // namespace host

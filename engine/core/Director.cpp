@@ -30,6 +30,18 @@ Vec2 ViewMapping::designToFrame(Vec2 designPoint) const {
   return designPoint * scale + letterboxOrigin;
 }
 
+ViewMapping ViewMapping::showAll(Size frame, Size design) {
+  ViewMapping view;
+  view.frameSize = frame;
+  view.designSize = design;
+  if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) return view;
+  // Show-all: one scale that fits the whole design inside the frame, centred.
+  view.scale = std::min(frame.width / design.width, frame.height / design.height);
+  view.letterboxOrigin = {(frame.width - design.width * view.scale) / 2,
+                          (frame.height - design.height * view.scale) / 2};
+  return view;
+}
+
 Director& Director::getInstance() {
   static Director director;
   return director;
@@ -165,7 +177,7 @@ void Director::mainLoop(float dt) {
     state.list = &drawList_;
     running_->visit(state);
   }
-  Renderer::current().drawFrame(drawList_);
+  Renderer::current().drawFrame(drawList_, view_);
   ++frames_;
   AutoreleasePool::current().drain();
 }
@@ -195,19 +207,7 @@ void Director::setDesignResolutionSize(Size design) {
   updateView();
 }
 
-void Director::updateView() {
-  // Show-all: one scale that fits the whole design inside the frame, centred.
-  const Size& frame = view_.frameSize;
-  const Size& design = view_.designSize;
-  if (frame.width <= 0 || frame.height <= 0) {
-    view_.scale = 1;
-    view_.letterboxOrigin = {};
-    return;
-  }
-  view_.scale = std::min(frame.width / design.width, frame.height / design.height);
-  view_.letterboxOrigin = {(frame.width - design.width * view_.scale) / 2,
-                           (frame.height - design.height * view_.scale) / 2};
-}
+void Director::updateView() { view_ = ViewMapping::showAll(view_.frameSize, view_.designSize); }
 
 Size Director::getVisibleSize() const { return view_.designSize; }
 

@@ -28,6 +28,8 @@ struct ViewMapping {
   Rect viewport() const;  // the design area in frame pixels
   Vec2 frameToDesign(Vec2 framePoint) const;  // frame pixels (origin bottom left) to design
   Vec2 designToFrame(Vec2 designPoint) const;
+  // The mapping of `design` into `frame`; scale 1 at the origin for an empty frame.
+  static ViewMapping showAll(Size frame, Size design);
 };
 
 class Director {

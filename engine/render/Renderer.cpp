@@ -115,7 +115,7 @@ void Renderer::textureReleased(TextureId id) {
   slot()->releaseTexture(id);
 }
 
-void NullRenderer::drawFrame(const DrawList& list) {
+void NullRenderer::drawFrame(const DrawList& list, const ViewMapping& view) {
   ++framesDrawn_;
   lastFrame_ = &list;
 }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct ViewMapping;
+
 // An RGBA picture in memory, rows from the top, 4 bytes a pixel.
 struct Image {
   int width = 0;
@@ -23,9 +25,9 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  // Draws one frame of the running scene. The list is in design units; the back end maps the
-  // design area to its output (letter-boxed under the show-all policy, Director::getView()).
-  virtual void drawFrame(const DrawList& list) = 0;
+  // Draws one frame of the running scene. The list is in design units; `view` maps the design
+  // area to the output (the director's show-all mapping, so that drawing and touches agree).
+  virtual void drawFrame(const DrawList& list, const ViewMapping& view) = 0;
 
   // Draws `list` into an off-screen picture of `width` x `height` pixels (render textures);
   // the list's coordinates are pixels of that picture, origin bottom left. The null renderer
@@ -61,7 +63,7 @@ class Renderer {
 // the file headers, so layout in headless runs matches the real renderer closely enough.
 class NullRenderer : public Renderer {
  public:
-  void drawFrame(const DrawList& list) override;
+  void drawFrame(const DrawList& list, const ViewMapping& view) override;
   Image drawToImage(const DrawList& list, int width, int height) override;
   void setTargetImage(TextureId id, const Image& image) override;
   Size textureSize(const std::string& fullPath) override;

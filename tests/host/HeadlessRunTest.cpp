@@ -108,31 +108,29 @@ TEST(HeadlessRunTest, AResizedWindowKeepsDrawingAndTouchesInAgreement) {
   harness.boot();
   auto window = engine::SdlRenderer::createWindow("test", 320, 480);
   ASSERT_NE(window, nullptr) << SDL_GetError();
-  host::followWindowSize(*window, 1000, 500);  // wide: the design is 333 wide in the middle
-  const engine::ViewMapping& drawn = window->view();
-  const engine::ViewMapping& touched = engine::Director::getInstance().getView();
-  EXPECT_NEAR(drawn.scale, 500.0f / 960, 1e-4);
-  EXPECT_NEAR(touched.scale, drawn.scale, 1e-5);
-  EXPECT_NEAR(touched.letterboxOrigin.x, drawn.letterboxOrigin.x, 1e-3);
-  EXPECT_NEAR(drawn.letterboxOrigin.x, (1000 - 640 * drawn.scale) / 2, 1e-2);
-  engine::Vec2 centre = host::InputMapper::toDesign(500, 250, touched);
-  EXPECT_NEAR(centre.x, 320, 0.5);
-  EXPECT_NEAR(centre.y, 480, 0.5);
-}
+  SDL_SetWindowSize(window->window(), 1000, 500);  // wide: the design is 333 wide in the middle
+  host::followWindowSize(*window);
+  engine::Director& director = engine::Director::getInstance();
+  const engine::ViewMapping& view = director.getView();
+  ASSERT_EQ(view.frameSize, engine::Size(1000, 500));
+  EXPECT_NEAR(view.scale, 500.0f / 960, 1e-4);
 
-TEST(HeadlessRunTest, WindowRendererDrawsAndFollowsResizesOnTheDummyDriver) {
-  auto window = engine::SdlRenderer::createWindow("test", 320, 480);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  EXPECT_NEAR(window->view().scale, 0.5f, 1e-4);
+  // The frame is drawn with the same mapping touches are read with: a touch at the window's
+  // centre lands on the design's centre, where the red fill shows; the bars stay black.
   engine::DrawList list;
   engine::DrawCommand& fill = list.add(engine::DrawKind::SolidRect);
   fill.size = engine::Size(640, 960);
   fill.color = engine::Color4B{255, 0, 0, 255};
-  window->drawFrame(list);
-  window->setOutputSize(960, 480);  // now wide: bars left and right
-  EXPECT_NEAR(window->view().scale, 0.5f, 1e-4);
-  EXPECT_NEAR(window->view().letterboxOrigin.x, 320, 1e-3);
-  window->drawFrame(list);
+  window->drawFrame(list, view);
+  engine::Image frame = window->readFrame();
+  ASSERT_EQ(frame.width, 1000);
+  auto red = [&](int x, int y) { return frame.pixels[(y * frame.width + x) * 4] == 255; };
+  EXPECT_TRUE(red(500, 250));
+  EXPECT_TRUE(red(static_cast<int>(view.letterboxOrigin.x) + 1, 250));
+  EXPECT_FALSE(red(static_cast<int>(view.letterboxOrigin.x) - 2, 250));
+  engine::Vec2 centre = host::InputMapper::toDesign(500, 250, view);
+  EXPECT_NEAR(centre.x, 320, 0.5);
+  EXPECT_NEAR(centre.y, 480, 0.5);
 }
 
 }  // namespace

@@ -50,11 +50,12 @@ class SdlRendererTest : public ::testing::Test {
   }
 
   Image frame() {
-    renderer->drawFrame(list);
+    renderer->drawFrame(list, fullView);
     return renderer->readFrame();
   }
 
   testing_support::TempDir folder;
+  const ViewMapping fullView = ViewMapping::showAll({640, 960}, {640, 960});
   std::unique_ptr<SdlRenderer> renderer;
   std::string quadrants;
   DrawList list;
@@ -269,7 +270,7 @@ TEST_F(SdlRendererTest, TextCacheStaysBoundedWhenALabelChangesEveryFrame) {
     command.font = NameRegistry::fonts().idFor("");
     command.fontSize = 20;
     command.transform = placed(10, 10);
-    renderer->drawFrame(list);
+    renderer->drawFrame(list, fullView);
   }
   EXPECT_LT(renderer->cachedTexts(), 400u);
   EXPECT_GT(inkCount(renderer->readFrame(), 10, 920, 100, 30), 20) << "the last score is drawn";
@@ -383,16 +384,77 @@ TEST_F(SdlRendererTest, OtherWindowShapesAreLetterBoxed) {
     outside.transform = placed(-200, 0);
     outside.size = Size(200, 960);
     outside.color = kGreen;
-    boxed->drawFrame(whole);
+    ViewMapping view = ViewMapping::showAll(boxed->outputSize(), {640, 960});
+    boxed->drawFrame(whole, view);
     Image image = boxed->readFrame();
-    const ViewMapping& view = boxed->view();
-    EXPECT_NEAR(view.scale, std::min(c.width / 640.0f, c.height / 960.0f), 1e-4);
     EXPECT_TRUE(near(pixelAt(image, int(c.insideFrame.x), int(c.insideFrame.y)), kWhite));
     EXPECT_TRUE(near(pixelAt(image, int(c.barFrame.x), int(c.barFrame.y)), kBlack))
         << describe(pixelAt(image, int(c.barFrame.x), int(c.barFrame.y)));
     int left = int(view.letterboxOrigin.x) + 2;
     int bottom = c.height - int(view.letterboxOrigin.y) - 3;
     EXPECT_TRUE(near(pixelAt(image, left, bottom), kRed)) << describe(pixelAt(image, left, bottom));
+  }
+}
+
+// A board of cells placed the way the scene graph places them (a scaled, shifted parent; each
+// cell at its own offset) tiles the screen without a seam: one translucent picture over black
+// shows a gap as black and an overlap as a doubled blend, at the design scale and under the
+// show-all scale of frames of other sizes.
+TEST_F(SdlRendererTest, TiledCellsMeetWithoutGapOrOverlap) {
+  std::string cell = folder.file("cell.png");
+  writePicture(cell, 32, 32, [](int, int) { return Color4B{255, 255, 255, 255}; });
+  struct Case {
+    int width, height;
+    float parentScale;
+    Vec2 parentOrigin;
+  };
+  const Case cases[] = {
+      {640, 960, 0.9999993f, {3.3f, 7.7f}},  // cell sizes a hair under 32 pixels
+      {700, 1000, 1.0f, {0.4f, 0.6f}},       // show-all scale 1.0417: cells of 33.3 pixels
+      {500, 777, 0.73f, {11.1f, 2.9f}},      // scale 0.78: cells of 18.2 pixels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    auto output = SdlRenderer::createOffscreen(c.width, c.height);
+    ASSERT_NE(output, nullptr);
+    ViewMapping view = ViewMapping::showAll(output->outputSize(), {640, 960});
+    AffineTransform parent{c.parentScale, 0, 0, c.parentScale, c.parentOrigin.x, c.parentOrigin.y};
+    const int columns = 18;
+    const int rows = 27;
+    DrawList board;
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        DrawCommand& command = board.add(DrawKind::Quad);
+        command.texture = NameRegistry::textures().idFor(cell);
+        AffineTransform at;
+        at.tx = 32.0f * column;
+        at.ty = 32.0f * row;
+        command.transform = parent * at;
+        command.size = {32, 32};
+        command.sourceRect = Rect(0, 0, 32, 32);
+        command.color = Color4B{255, 255, 255, 128};
+      }
+    }
+    output->drawFrame(board, view);
+    Image image = output->readFrame();
+    // The board's corners in frame pixels (top left), inset by a pixel on each side.
+    Vec2 low = view.designToFrame(parent.apply({0, 0}));
+    Vec2 high = view.designToFrame(parent.apply({32.0f * columns, 32.0f * rows}));
+    int left = static_cast<int>(std::ceil(low.x)) + 1;
+    int right = static_cast<int>(std::floor(high.x)) - 1;
+    int top = c.height - static_cast<int>(std::floor(high.y)) + 1;
+    int bottom = c.height - static_cast<int>(std::ceil(low.y)) - 1;
+    int wrong = 0;
+    Color4B first{};
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        Color4B pixel = pixelAt(image, x, y);
+        if (!near(pixel, Color4B{128, 128, 128, 255}, 2)) {
+          if (wrong++ == 0) first = pixel;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first seam pixel " << describe(first);
   }
 }
 

@@ -18,7 +18,6 @@ namespace engine {
 
 namespace {
 
-constexpr Size kDefaultDesign{640, 960};
 constexpr int kPlaceholderSize = 32;
 int imageUsers = 0;  // renderers that started SDL_image
 
@@ -44,28 +43,28 @@ SDL_Surface* toArgb(SDL_Surface* surface) {
   return converted;
 }
 
-ViewMapping showAll(Size frame, Size design) {
-  ViewMapping view;
-  view.frameSize = frame;
-  view.designSize = design;
-  if (design.width > 0 && design.height > 0 && frame.width > 0 && frame.height > 0) {
-    view.scale = std::min(frame.width / design.width, frame.height / design.height);
-  }
-  view.letterboxOrigin = {(frame.width - design.width * view.scale) / 2,
-                          (frame.height - design.height * view.scale) / 2};
-  return view;
-}
-
 SDL_BlendMode sdlBlend(BlendMode blend) {
   return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// The pixel edge nearest to `x`. Two nodes that touch in design units reach their shared edge
+// through different transforms, a few float steps apart; settling on 1/1024 of a pixel first
+// sends both to the same side even where the edge falls on a half pixel.
+int pixelEdge(float x) { return static_cast<int>(std::lround(std::round(x * 1024.0f) / 1024.0f)); }
+
 SDL_Rect roundRect(const Rect& rect) {
-  int left = static_cast<int>(std::lround(rect.minX()));
-  int top = static_cast<int>(std::lround(rect.minY()));
-  int right = static_cast<int>(std::lround(rect.maxX()));
-  int bottom = static_cast<int>(std::lround(rect.maxY()));
+  int left = pixelEdge(rect.minX());
+  int top = pixelEdge(rect.minY());
+  int right = pixelEdge(rect.maxX());
+  int bottom = pixelEdge(rect.maxY());
   return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// The pixels between two corners, each edge rounded on its own: rectangles whose design edges
+// touch share their pixel edge at any scale, where a rounded or truncated size leaves seams.
+SDL_Rect snapped(Vec2 corner0, Vec2 corner1) {
+  return roundRect(Rect(std::min(corner0.x, corner1.x), std::min(corner0.y, corner1.y),
+                        std::fabs(corner1.x - corner0.x), std::fabs(corner1.y - corner0.y)));
 }
 
 bool isAxisAligned(const AffineTransform& t) { return t.b == 0 && t.c == 0; }
@@ -129,10 +128,6 @@ bool SdlRenderer::start(SDL_Window* window, SDL_Surface* surface) {
   if (imageUsers++ == 0) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   imageStarted_ = true;
   text_ = std::make_unique<SdlText>(renderer_);
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  view_ = showAll(Size(static_cast<float>(width), static_cast<float>(height)), kDefaultDesign);
   return true;
 }
 
@@ -151,11 +146,12 @@ SdlRenderer::~SdlRenderer() {
   if (imageStarted_ && --imageUsers == 0) IMG_Quit();
 }
 
-void SdlRenderer::setOutputSize(int width, int height) {
-  view_ = showAll(Size(static_cast<float>(width), static_cast<float>(height)), view_.designSize);
+Size SdlRenderer::outputSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
 }
-
-void SdlRenderer::setDesignSize(Size design) { view_ = showAll(view_.frameSize, design); }
 
 std::size_t SdlRenderer::cachedTexts() const { return text_ ? text_->cachedTexts() : 0; }
 
@@ -389,7 +385,7 @@ void SdlRenderer::applyClip(const Context& context) {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void SdlRenderer::drawFrame(const DrawList& list) {
+void SdlRenderer::drawFrame(const DrawList& list, const ViewMapping& view) {
   ++frames_;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -399,15 +395,15 @@ void SdlRenderer::drawFrame(const DrawList& list) {
 
   Context& context = frameContext_;
   context.target = nullptr;
-  context.scale = view_.scale;
-  context.origin = view_.letterboxOrigin;
-  context.height = view_.frameSize.height;
+  context.scale = view.scale;
+  context.origin = view.letterboxOrigin;
+  context.height = view.frameSize.height;
   context.clips.clear();
   // Nothing is drawn over the letter-box bars.
   Rect viewport(
-      view_.letterboxOrigin.x,
-      view_.frameSize.height - view_.letterboxOrigin.y - view_.designSize.height * view_.scale,
-      view_.designSize.width * view_.scale, view_.designSize.height * view_.scale);
+      view.letterboxOrigin.x,
+      view.frameSize.height - view.letterboxOrigin.y - view.designSize.height * view.scale,
+      view.designSize.width * view.scale, view.designSize.height * view.scale);
   context.clips.push_back(viewport);
   drawList(list, context);
   SDL_RenderPresent(renderer_);
@@ -598,23 +594,23 @@ void SdlRenderer::drawTextured(const TexturedQuad& quad, const Context& context,
   SDL_SetTextureBlendMode(quad.texture, blend);
   const AffineTransform& t = quad.transform;
   if (!quad.rotated && isAxisAligned(t)) {
-    // The common case: SDL's own copy is faster and exact on the pixel grid.
-    SDL_SetTextureColorMod(quad.texture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(quad.texture, quad.color.a);
+    // The common case: SDL's own copy on whole pixels, an unscaled copy when sizes agree.
     Vec2 p0 = toPixels(t.apply(Vec2(0, 0)), context);
     Vec2 p1 = toPixels(t.apply(Vec2(quad.size.width, quad.size.height)), context);
-    SDL_FRect destination{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                          std::fabs(p1.y - p0.y)};
+    SDL_Rect destination = snapped(p0, p1);
+    if (destination.w == 0 || destination.h == 0) return;
+    SDL_SetTextureColorMod(quad.texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(quad.texture, quad.color.a);
     SDL_Rect source = roundRect(quad.source);
     // Pixels grow downward, node y upward: an unflipped quad has p1 above p0.
     bool flipHorizontal = quad.flipX != (p1.x < p0.x);
     bool flipVertical = quad.flipY != (p1.y > p0.y);
     int flip = (flipHorizontal ? SDL_FLIP_HORIZONTAL : 0) | (flipVertical ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0) {
-      SDL_RenderCopyF(renderer_, quad.texture, &source, &destination);
+      SDL_RenderCopy(renderer_, quad.texture, &source, &destination);
     } else {
-      SDL_RenderCopyExF(renderer_, quad.texture, &source, &destination, 0, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
+      SDL_RenderCopyEx(renderer_, quad.texture, &source, &destination, 0, nullptr,
+                       static_cast<SDL_RendererFlip>(flip));
     }
     return;
   }
@@ -692,11 +688,11 @@ void SdlRenderer::drawSolid(const DrawCommand& command, const Context& context) 
   if (isAxisAligned(t)) {
     Vec2 p0 = toPixels(t.apply(Vec2(0, 0)), context);
     Vec2 p1 = toPixels(t.apply(Vec2(command.size.width, command.size.height)), context);
-    SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                   std::fabs(p1.y - p0.y)};
+    SDL_Rect rect = snapped(p0, p1);
+    if (rect.w == 0 || rect.h == 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(command.blend));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &rect);
+    SDL_RenderFillRect(renderer_, &rect);
     return;
   }
   SDL_Color color{c.r, c.g, c.b, c.a};

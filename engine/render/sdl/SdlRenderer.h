@@ -1,6 +1,6 @@
 // SdlRenderer: the SDL2 back end of the renderer interface. It draws each frame's list into a
 // window, or into an off-screen ARGB8888 surface through SDL's software renderer (reproducible
-// pixels, no display needed), with the design area letter-boxed under the show-all policy.
+// pixels, no display needed), with the design area placed by the view the frame comes with.
 // Pictures, their grey copies, render targets and rendered texts are kept as textures.
 #pragma once
 
@@ -34,7 +34,7 @@ class SdlRenderer : public Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  void drawFrame(const DrawList& list) override;
+  void drawFrame(const DrawList& list, const ViewMapping& view) override;
   Image drawToImage(const DrawList& list, int width, int height) override;
   void setTargetImage(TextureId id, const Image& image) override;
   Size textureSize(const std::string& fullPath) override;
@@ -44,14 +44,8 @@ class SdlRenderer : public Renderer {
   // Frees the picture's textures; a picture drawn again later is loaded again.
   void releaseTexture(TextureId id) override;
 
-  // The output changed size (the window was resized, or a new off-screen size): the show-all
-  // mapping is recomputed for the current design size.
-  void setOutputSize(int width, int height);
-  Size outputSize() const { return view_.frameSize; }
-  void setDesignSize(Size design);
-  // Takes the director's mapping as it is, so that drawing and touches agree to the pixel.
-  void setView(const ViewMapping& view) { view_ = view; }
-  const ViewMapping& view() const { return view_; }
+  // Pixels of the output: the window's drawable size, or the off-screen surface's.
+  Size outputSize() const;
 
   // What the last frame shows, as an RGBA picture of the output's size.
   Image readFrame();
@@ -129,7 +123,6 @@ class SdlRenderer : public Renderer {
   std::unique_ptr<SdlText> text_;
   std::vector<Picture> pictures_;  // by TextureId
   std::map<std::string, Size> sizes_;
-  ViewMapping view_;
   Context frameContext_;
   std::vector<Context> targets_;  // the render-target contexts being drawn, innermost last
   std::size_t targetDepth_ = 0;
