@@ -1,0 +1,190 @@
+// HttpClient: the libcurl exchange behind the engine's HTTP client (see HttpClient.h).
+#include "engine/io/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct ReplySink {
+  std::string* body;
+  std::size_t limit;
+  bool overflowed = false;
+};
+
+size_t collectReply(char* data, size_t size, size_t count, void* user) {
+  ReplySink& sink = *static_cast<ReplySink*>(user);
+  const size_t bytes = size * count;
+  if (sink.body->size() + bytes > sink.limit) {
+    sink.overflowed = true;
+    return 0;  // makes curl stop with a write error
+  }
+  sink.body->append(data, bytes);
+  return bytes;
+}
+
+// One exchange on `handle`, which keeps its connection for the next one.
+HttpResponse exchange(CURL* handle, const HttpRequest& request, const std::string& authority) {
+  HttpResponse response;
+  curl_easy_reset(handle);  // keeps the connection cache, forgets the previous options
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+  ReplySink sink{&response.body, request.maxReplyBytes};
+
+  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!authority.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, authority.c_str());
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectReply);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+  // No total time-out (an exchange may be slow), but a dead peer must not hold the worker for
+  // ever: a connection that cannot be made in 30 s, or that stalls for 60 s, fails.
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+
+  curl_slist* headers = nullptr;
+  for (const std::string& line : request.headers)
+    headers = curl_slist_append(headers, line.c_str());
+  headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+
+  curl_mime* form = nullptr;
+  if (!request.parts.empty()) {
+    form = curl_mime_init(handle);
+    for (const HttpRequest::Part& part : request.parts) {
+      curl_mimepart* field = curl_mime_addpart(form);
+      curl_mime_name(field, part.name.c_str());
+      if (!part.filePath.empty()) {
+        curl_mime_filedata(field, part.filePath.c_str());
+      } else {
+        curl_mime_data(field, part.value.data(), part.value.size());
+      }
+    }
+    curl_easy_setopt(handle, CURLOPT_MIMEPOST, form);
+  } else {
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.c_str());
+  }
+
+  const CURLcode result = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.responseCode);
+  curl_slist_free_all(headers);
+  if (form) curl_mime_free(form);
+
+  if (sink.overflowed) {
+    response.errorText = "reply larger than " + std::to_string(request.maxReplyBytes) + " bytes";
+  } else if (result != CURLE_OK) {
+    response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+  } else if (response.responseCode < 200 || response.responseCode > 299) {
+    response.errorText = "HTTP status " + std::to_string(response.responseCode);
+  } else {
+    response.succeeded = true;
+  }
+  if (!response.succeeded) response.body.clear();
+  return response;
+}
+
+}  // namespace
+
+HttpClient& HttpClient::getInstance() {
+  static HttpClient client;
+  return client;
+}
+
+HttpClient::HttpClient() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  worker_ = std::thread([this] { work(); });
+}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void HttpClient::setCertificateAuthority(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  authority_ = path;
+}
+
+std::string HttpClient::certificateAuthority() const {
+  std::lock_guard lock(mutex_);
+  return authority_;
+}
+
+unsigned long HttpClient::send(HttpRequest request, Callback done) {
+  unsigned long number;
+  {
+    std::lock_guard lock(mutex_);
+    number = nextExchange_++;
+    queue_.push_back(Job{number, std::move(request), std::move(done)});
+  }
+  wake_.notify_one();
+  return number;
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request) {
+  EasyHandle handle(curl_easy_init());
+  if (!handle) {
+    HttpResponse failed;
+    failed.errorText = "no connection handle";
+    return failed;
+  }
+  return exchange(handle.get(), request, certificateAuthority());
+}
+
+std::size_t HttpClient::pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() + running_;
+}
+
+void HttpClient::work() {
+  EasyHandle handle(curl_easy_init());
+  for (;;) {
+    Job job;
+    std::string authority;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;  // queued requests are abandoned at exit
+      job = std::move(queue_.front());
+      queue_.pop_front();
+      ++running_;
+      authority = authority_;
+    }
+    HttpResponse response;
+    if (handle) {
+      response = exchange(handle.get(), job.request, authority);
+    } else {
+      response.errorText = "no connection handle";
+    }
+    response.exchange = job.exchange;
+    if (job.done) {
+      Director::getInstance().getScheduler().performInMainThread(
+          [done = std::move(job.done), response = std::move(response)] { done(response); });
+    }
+    std::lock_guard lock(mutex_);
+    --running_;
+  }
+}
+
+}  // namespace engine

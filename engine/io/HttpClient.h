@@ -1,0 +1,87 @@
+// HttpClient: the engine's asynchronous HTTP client on libcurl. Requests are performed on one
+// worker thread with one reused connection handle (keep-alive: a burst of requests to one host
+// costs one TLS handshake); each completion is handed to the main thread through the director's
+// scheduler. The worker never touches game state. TLS peer and host-name verification are always
+// on and only HTTPS is spoken; the CA bundle is a setting of the caller.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+  std::string url;
+  std::string body;                  // sent as a form body (POST)
+  std::vector<std::string> headers;  // complete "Name:value" lines, in order
+  // When not empty the request is a multipart form of these parts instead of `body`.
+  struct Part {
+    std::string name;
+    std::string value;     // a text part
+    std::string filePath;  // a file part when not empty (sent under its file name)
+  };
+  std::vector<Part> parts;
+  // A longer reply is cut off and reported as a failure.
+  std::size_t maxReplyBytes = 4 * 1024 * 1024;
+};
+
+struct HttpResponse {
+  unsigned long exchange = 0;  // the number `send` returned
+  // The transfer completed and the server answered with a 2xx status.
+  bool succeeded = false;
+  long responseCode = 0;  // 0 when no answer arrived
+  std::string body;
+  std::string errorText;  // why it failed; empty on success
+};
+
+class HttpClient {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+
+  static HttpClient& getInstance();
+
+  // The CA bundle that server certificates are verified against; empty: the system's bundle.
+  // Takes effect for requests sent afterwards.
+  void setCertificateAuthority(const std::string& path);
+  std::string certificateAuthority() const;
+
+  // Queues `request` for the worker and returns its exchange number (never 0). `done` runs on
+  // the main thread, at the scheduler's next tick after the exchange ends.
+  unsigned long send(HttpRequest request, Callback done);
+
+  // Performs `request` on the calling thread with a handle of its own (the screenshot upload,
+  // which waits for its answer).
+  HttpResponse perform(const HttpRequest& request);
+
+  // Exchanges queued or running on the worker.
+  std::size_t pending() const;
+
+  ~HttpClient();
+
+ private:
+  HttpClient();
+  void work();
+
+  struct Job {
+    unsigned long exchange;
+    HttpRequest request;
+    Callback done;
+  };
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> queue_;
+  std::size_t running_ = 0;
+  bool stopping_ = false;
+  unsigned long nextExchange_ = 1;
+  std::string authority_;
+  std::thread worker_;
+};
+
+}  // namespace engine
