@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -12,8 +13,8 @@
 #include "engine/render/Renderer.h"
 
 #include "app/AppDelegate.h"
-#include "app/DesktopPlatform.h"
 #include "app/Platform.h"
+#include "host/DesktopPlatform.h"
 
 namespace host {
 
@@ -111,12 +112,12 @@ bool runHostScene() {
   return true;
 }
 
-bool launchGame(std::function<void()> quit) {
-  auto platform = std::make_unique<DesktopPlatform>();
+bool launchGame(const HostOptions& options, std::function<void()> quit) {
+  auto platform = std::make_unique<DesktopPlatform>(options);
   // The game's "exit" ends the frame loop instead of the process, so settings get flushed.
   platform->setExitHandler(std::move(quit));
   PlatformMgr::getInstance().setPlatform(std::move(platform));
-  return gameMain();
+  return gameMain(options.game());
 }
 
 void gameDidEnterBackground() { gameApplication().applicationDidEnterBackground(); }

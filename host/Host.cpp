@@ -62,7 +62,7 @@ int runHost(const HostOptions& options) {
     bool builtIn = std::filesystem::is_directory(GAME_DEFAULT_RESOURCES, error);
     files.setResourceRoot(builtIn ? GAME_DEFAULT_RESOURCES : "Resources");
   }
-  publishOptions(options);
+  applyFolders(options);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
@@ -95,7 +95,7 @@ int runHost(const HostOptions& options) {
   director.setFrameSize(frameSize);
   director.setDesignResolutionSize(kDesign);
 
-  bool launched = options.hostScene ? runHostScene() : launchGame([] { quitSignal = 1; });
+  bool launched = options.hostScene ? runHostScene() : launchGame(options, [] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
   // The host's stand-in scene has no game to tell.
   GameLifecycle lifecycle = options.hostScene || !launched

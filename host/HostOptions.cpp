@@ -1,4 +1,4 @@
-// HostOptions: parsing the host's command line and handing the game's options over.
+// HostOptions: parsing the host's command line and handing its parts to the game and FileUtils.
 #include "host/HostOptions.h"
 
 #include <cstdlib>
@@ -134,16 +134,15 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
   return options;
 }
 
-void publishOptions(const HostOptions& options) {
-  auto publish = [](const char* name, const std::string& value) {
-    if (!value.empty()) setenv(name, value.c_str(), 1);
-  };
-  publish("GAME_SERVER_URL", options.server);
-  publish("GAME_CA_FILE", options.caFile);
-  publish("GAME_LANGUAGE", options.language);
-  if (options.accountType) publish("GAME_ACCOUNT_TYPE", std::to_string(*options.accountType));
-  if (options.channel) publish("GAME_CHANNEL_TYPE", std::to_string(*options.channel));
-  if (options.autoplay) publish("GAME_AUTOPLAY", "1");
+GameOptions HostOptions::game() const {
+  GameOptions game;
+  game.serverUrl = server;
+  game.caFile = caFile;
+  game.autoplay = autoplay;
+  return game;
+}
+
+void applyFolders(const HostOptions& options) {
   engine::FileUtils& files = engine::FileUtils::getInstance();
   if (!options.resources.empty()) files.setResourceRoot(options.resources);
   if (!options.writable.empty()) files.setWritablePath(options.writable);

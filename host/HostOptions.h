@@ -1,15 +1,14 @@
-// HostOptions: the desktop host's command line. Options that the game itself reads (server
-// address, CA bundle, account type, channel, language, autoplay) are handed over through the
-// process environment, the same route the game already honours for overrides:
-//   --server URL        GAME_SERVER_URL       --ca FILE          GAME_CA_FILE
-//   --account-type N    GAME_ACCOUNT_TYPE     --channel N        GAME_CHANNEL_TYPE
-//   --language NAME     GAME_LANGUAGE         --autoplay         GAME_AUTOPLAY=1
-// The writable and resource folders go straight to FileUtils.
+// HostOptions: the desktop host's command line, the only place the run's choices come from.
+// What the game reads (server address, CA bundle, autoplay) goes over as one GameOptions at
+// launch; account type, channel and language make the desktop platform; the writable and
+// resource folders go straight to FileUtils.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/GameOptions.h"
 
 namespace host {
 
@@ -38,6 +37,8 @@ struct HostOptions {
   // or nowhere.
   bool offscreen() const { return !screenshot.empty() || screenshotEvery > 0; }
   bool windowed() const { return !headless && !offscreen(); }
+  // The part of the options that the game reads.
+  GameOptions game() const;
 };
 
 // Reads the command line (argv[0] excluded); nullopt with `error` set on a bad option.
@@ -45,7 +46,7 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
                                         std::string& error);
 std::string usage();
 
-// Hands the options the game reads to the environment and FileUtils (see the header comment).
-void publishOptions(const HostOptions& options);
+// Points FileUtils at the folders the options name (those left empty keep their defaults).
+void applyFolders(const HostOptions& options);
 
 }  // namespace host

@@ -36,8 +36,6 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string defaultWritablePath() {
-  if (const char* explicitPath = std::getenv("GAME_WRITABLE_PATH"); explicitPath && *explicitPath)
-    return explicitPath;
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
     return std::string(dataHome) + "/tufty/";
   if (const char* home = std::getenv("HOME"); home && *home)

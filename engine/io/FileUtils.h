@@ -39,8 +39,8 @@ class FileUtils {
   static std::optional<std::string> readFile(const std::string& path);
 
   // The writable directory always ends with '/'; setting it creates it when missing. Until it is
-  // set it is $GAME_WRITABLE_PATH, else $XDG_DATA_HOME/tufty/, else ~/.local/share/tufty/ (also
-  // created when missing). Tests set their own folder so that no test sees another's files.
+  // set it is $XDG_DATA_HOME/tufty/, else ~/.local/share/tufty/ (also created when missing). Tests
+  // set their own folder so that no test sees another's files.
   void setWritablePath(const std::string& path);
   const std::string& getWritablePath() const { return writablePath_; }
 

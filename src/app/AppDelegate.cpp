@@ -170,4 +170,7 @@ AppDelegate& gameApplication() {
   return application;
 }
 
-bool gameMain() { return gameApplication().applicationDidFinishLaunching(); }
+bool gameMain(const GameOptions& options) {
+  setGameOptions(options);
+  return gameApplication().applicationDidFinishLaunching();
+}

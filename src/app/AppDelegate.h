@@ -4,6 +4,8 @@
 // countdown, the pause menu, a full-screen advertisement on the publisher channels).
 #pragma once
 
+#include "app/GameOptions.h"
+
 class AppDelegate {
  public:
   static constexpr int kVitalityMax = 5;
@@ -32,8 +34,8 @@ class AppDelegate {
   static Regained regain(int vitality, int countdown, long long offset, int period);
 };
 
-// What the desktop host calls once the window and the engine are up: launches the game into
-// its first (logic) scene. The host then runs the frame loop.
-bool gameMain();
+// What the desktop host calls once the window and the engine are up: keeps the run's options
+// and launches the game into its first (logic) scene. The host then runs the frame loop.
+bool gameMain(const GameOptions& options = {});
 // The application object gameMain launched (the host forwards background and foreground).
 AppDelegate& gameApplication();

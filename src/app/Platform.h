@@ -1,7 +1,7 @@
 // Platform: the one door from the game core to the application around it (account and channel,
 // platform login and toolbar, store purchases, sharing, web pages, advertisements, exiting).
 // The base class answers with harmless defaults; the Android start-up installs SubPlatform and
-// the desktop host DesktopPlatform through PlatformMgr.
+// the desktop host its own (host/DesktopPlatform.h) through PlatformMgr.
 #pragma once
 
 #include <functional>

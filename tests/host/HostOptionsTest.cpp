@@ -1,17 +1,23 @@
-// The host's command line: every switch lands where the game reads it; bad input is refused with
-// a message instead of running with a half-understood command.
+// The host's command line: every switch lands where the game reads it (its options at launch,
+// the platform, the folders), nothing goes through the process environment, and bad input is
+// refused with a message instead of running with a half-understood command.
 #include "host/HostOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "app/GameOptions.h"
+#include "app/Platform.h"
 #include "engine/io/FileUtils.h"
+#include "host/GameLaunch.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-TEST(HostOptionsTest, SwitchesAreReadAndPublishedToTheGame) {
+TEST(HostOptionsTest, SwitchesAreRead) {
   testing_support::TempDir folder;
   std::string error;
   auto options = host::parseOptions(
@@ -23,22 +29,51 @@ TEST(HostOptionsTest, SwitchesAreReadAndPublishedToTheGame) {
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
-  EXPECT_TRUE(options->autoplay);
   EXPECT_DOUBLE_EQ(options->seconds, 12.5);
   EXPECT_DOUBLE_EQ(options->after, 2);
   EXPECT_EQ(options->width, 320);
   EXPECT_EQ(options->height, 480);
   EXPECT_TRUE(options->offscreen());
   EXPECT_FALSE(options->windowed());
+  EXPECT_EQ(options->accountType, 3);
+  EXPECT_EQ(options->channel, 1006001);
+  EXPECT_EQ(options->language, "Traditional");
 
-  host::publishOptions(*options);
-  EXPECT_STREQ(std::getenv("GAME_SERVER_URL"), "https://127.0.0.1:8443");
-  EXPECT_STREQ(std::getenv("GAME_CA_FILE"), "/tmp/ca.pem");
-  EXPECT_STREQ(std::getenv("GAME_ACCOUNT_TYPE"), "3");
-  EXPECT_STREQ(std::getenv("GAME_CHANNEL_TYPE"), "1006001");
-  EXPECT_STREQ(std::getenv("GAME_LANGUAGE"), "Traditional");
-  EXPECT_STREQ(std::getenv("GAME_AUTOPLAY"), "1");
+  GameOptions game = options->game();
+  EXPECT_EQ(game.serverUrl, "https://127.0.0.1:8443");
+  EXPECT_EQ(game.caFile, "/tmp/ca.pem");
+  EXPECT_TRUE(game.autoplay);
+
+  host::applyFolders(*options);
   EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), folder.path() + "w/");
+}
+
+// The launch hands the game the command line's options and platform; a variable left in the
+// environment by an older start script changes nothing.
+TEST(HostOptionsTest, TheLaunchHandsTheGameItsOptions) {
+  testing_support::EngineHarness harness;
+  harness.boot();
+  setenv("GAME_SERVER_URL", "https://stale.invalid", 1);
+  setenv("GAME_AUTOPLAY", "1", 1);
+  setenv("GAME_CHANNEL_TYPE", "2010001", 1);
+  std::string error;
+  auto options = host::parseOptions(
+      {"--headless", "--ca", "/tmp/ca.pem", "--account-type", "3", "--language", "Traditional"},
+      error);
+  ASSERT_TRUE(options) << error;
+  ASSERT_TRUE(host::launchGame(*options, [] {}));
+
+  EXPECT_EQ(gameOptions().serverUrl, "") << "empty: the settings file's address";
+  EXPECT_EQ(gameOptions().caFile, "/tmp/ca.pem");
+  EXPECT_FALSE(gameOptions().autoplay);
+  Platform* platform = PlatformMgr::getInstance().getPlatform();
+  EXPECT_EQ(platform->getAccountType(), 3);
+  EXPECT_EQ(platform->getChannelType(), kPublisherChannel);
+  std::string paths;
+  for (const auto& path : engine::FileUtils::getInstance().getSearchPaths()) paths += path + ";";
+  EXPECT_NE(paths.find("Config/Traditional"), std::string::npos) << paths;
+  EXPECT_EQ(paths.find("Simple"), std::string::npos) << paths;
+  PlatformMgr::getInstance().setPlatform(nullptr);
 }
 
 TEST(HostOptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -60,6 +95,7 @@ TEST(HostOptionsTest, NoSwitchesMeansAWindow) {
   ASSERT_TRUE(options);
   EXPECT_TRUE(options->windowed());
   EXPECT_DOUBLE_EQ(options->seconds, 0);
+  EXPECT_FALSE(options->game().autoplay);
 }
 
 }  // namespace

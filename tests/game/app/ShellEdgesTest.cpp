@@ -1,10 +1,8 @@
 // Edges of the shell: a string table that promises no start-up tips, the music switches that
 // follow the platform on channel 1006001, the back and menu keys while the waiting indicator is
-// open, the screen builders reaching menuCallBack, and the desktop platform's overrides and its
-// channel for the Traditional texts.
+// open, and the screen builders reaching menuCallBack.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,9 +11,7 @@
 #include "app/CBaseUI.h"
 #include "app/CGameManager.h"
 #include "app/CSoundManager.h"
-#include "app/DesktopPlatform.h"
 #include "engine/core/Scene.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -126,78 +122,4 @@ TEST(ShellBuilders, MenuItemsAndSlidersReportToTheScreen) {
   EXPECT_FLOAT_EQ(slider->getValue(), 5);
   slider->setValue(7);
   EXPECT_EQ(screen->keys, (std::vector<std::string>{"item 17", "item 18", "slider"}));
-}
-
-TEST(ShellDesktopPlatform, DefaultsAndOverrides) {
-  testing_support::EngineHarness harness;
-  harness.boot();
-  unsetenv("GAME_ACCOUNT_TYPE");
-  unsetenv("GAME_CHANNEL_TYPE");
-  DesktopPlatform plain;
-  EXPECT_EQ(plain.getAccountType(), 0);
-  EXPECT_EQ(plain.getChannelType(), 1000001);
-
-  engine::Settings::getInstance().setInt("platformChannelType", 2010001);
-  setenv("GAME_ACCOUNT_TYPE", "6", 1);
-  DesktopPlatform overridden;
-  EXPECT_EQ(overridden.getAccountType(), 6);
-  EXPECT_EQ(overridden.getChannelType(), 2010001);
-  setenv("GAME_ACCOUNT_TYPE", "six", 1);
-  EXPECT_EQ(DesktopPlatform().getAccountType(), 0) << "not a number: ignored";
-  unsetenv("GAME_ACCOUNT_TYPE");
-
-  bool exited = false;
-  overridden.setExitHandler([&exited] { exited = true; });
-  overridden.openURL("https://downloads.invalid/", false);
-  EXPECT_FALSE(exited);
-  overridden.openURL("https://downloads.invalid/", true);
-  EXPECT_TRUE(exited);
-}
-
-// The host's --language Traditional: without a channel given, the desktop reports the publisher
-// channel, so the game launches with the Traditional folders; a given channel wins.
-TEST(ShellDesktopPlatform, TraditionalTextsMeanThePublisherChannelUnlessOneIsGiven) {
-  struct Case {
-    const char* language;
-    const char* setting;      // "platformChannelType"
-    const char* environment;  // GAME_CHANNEL_TYPE
-    int channel;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, nullptr, 1000001},         {"Simple", nullptr, nullptr, 1000001},
-      {"Traditional", nullptr, nullptr, 1010001},   {"Traditional", "1006001", nullptr, 1006001},
-      {"Traditional", nullptr, "1000001", 1000001}, {"Traditional", "1006001", "2010001", 2010001},
-      {"Traditional", "abc", "12x", 1010001},  // no number given: as if nothing were
-      {"Simple", "1010001", nullptr, 1010001},
-  };
-  auto set = [](const char* name, const char* value) {
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  };
-  for (const Case& c : cases) {
-    testing_support::EngineHarness harness;
-    harness.boot();
-    set("GAME_LANGUAGE", c.language);
-    set("GAME_CHANNEL_TYPE", c.environment);
-    if (c.setting) engine::Settings::getInstance().setString("platformChannelType", c.setting);
-    EXPECT_EQ(DesktopPlatform().getChannelType(), c.channel)
-        << (c.language ? c.language : "-") << " " << (c.setting ? c.setting : "-") << " "
-        << (c.environment ? c.environment : "-");
-  }
-  unsetenv("GAME_CHANNEL_TYPE");
-
-  testing_support::EngineHarness harness;
-  harness.boot(shell_test::gameBootOptions());
-  setenv("GAME_LANGUAGE", "Traditional", 1);
-  PlatformMgr::getInstance().setPlatform(std::make_unique<DesktopPlatform>());
-  unsetenv("GAME_LANGUAGE");
-  ASSERT_TRUE(gameMain());
-  std::string paths;
-  for (const auto& path : engine::FileUtils::getInstance().getSearchPaths()) paths += path + ";";
-  EXPECT_NE(paths.find("Config/Traditional"), std::string::npos) << paths;
-  EXPECT_EQ(paths.find("Simple"), std::string::npos) << paths;
-  PlatformMgr::getInstance().setPlatform(nullptr);
 }

@@ -1,19 +1,21 @@
-// DesktopPlatform: the platform of the desktop host. No platform account or store: the login
-// screens of the game do the work. Account type and channel default to 0 and 1000001 and can be
-// changed with the settings "platformAccountType" / "platformChannelType" or the environment
-// variables GAME_ACCOUNT_TYPE / GAME_CHANNEL_TYPE (the environment wins). With GAME_LANGUAGE
-// "Traditional" and no channel given, the channel is the publisher's 1010001, since the game
+// DesktopPlatform: the platform of the desktop host, installed by the host before the game
+// launches. No platform account or store: the login screens of the game do the work. Account
+// type and channel come from the command line (--account-type, --channel), else from the
+// settings "platformAccountType" / "platformChannelType", else 0 and 1000001. With --language
+// Traditional and no channel given, the channel is the publisher's 1010001, since the game
 // chooses its language folder by channel.
 #pragma once
 
 #include <functional>
 
 #include "app/Platform.h"
+#include "host/HostOptions.h"
+
+namespace host {
 
 class DesktopPlatform : public Platform {
  public:
-  DesktopPlatform();
-  DesktopPlatform(int accountType, int channelType);
+  explicit DesktopPlatform(const HostOptions& options);
 
   // What ending the application means for the host (stop its frame loop); without it the
   // process exits.
@@ -32,3 +34,5 @@ class DesktopPlatform : public Platform {
   int channelType_ = kDefaultChannel;
   std::function<void()> exitHandler_;
 };
+
+}  // namespace host
