@@ -1,0 +1,102 @@
+// NetSettings: reading the settings file and the two environment overrides.
+#include "net/NetSettings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/io/PropertyList.h"
+
+namespace {
+
+constexpr const char* kFileName = "client_settings.plist";
+
+std::optional<NetSettings>& slot() {
+  static std::optional<NetSettings> settings;
+  return settings;
+}
+
+std::string fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// "https://host:port[/path]" or "host:port[/path]" → "host:port[/path]"; another scheme is
+// refused (every request goes over verified HTTPS).
+std::string withoutScheme(const std::string& url) {
+  const std::string https = "https://";
+  if (url.compare(0, https.size(), https) == 0) return url.substr(https.size());
+  if (url.find("://") != std::string::npos) return {};
+  return url;
+}
+
+NetSettings load() {
+  NetSettings settings;
+  engine::Dictionary* file = engine::PropertyList::dictionaryFromFile(kFileName);
+  settings.serverAddress = file->valueForKey("serverAddress");
+  settings.caFile = file->valueForKey("caFile");
+  settings.testServerLocal = file->valueForKey("testServerLocal");
+  settings.testServerExternal = file->valueForKey("testServerExternal");
+  settings.signSalt = file->valueForKey("signSalt");
+  settings.deviceId = file->valueForKey("deviceId");
+  if (engine::ArrayObject* keys = file->arrayForKey("scrambleKeys")) {
+    for (std::size_t i = 0; i < settings.scrambleKeys.size() && i < keys->count(); ++i) {
+      if (engine::StringObject* entry = keys->stringAtIndex(i)) {
+        settings.scrambleKeys[i] = entry->intValue();
+      }
+    }
+  }
+  settings.placeholderAccount = file->valueForKey("placeholderAccount");
+  settings.placeholderPassword = file->valueForKey("placeholderPassword");
+  settings.facebookPassword = file->valueForKey("facebookPassword");
+
+  if (std::string url = fromEnvironment("GAME_SERVER_URL"); !url.empty()) {
+    std::string address = withoutScheme(url);
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    if (isServerAddress(address)) {
+      settings.serverAddress = address;
+    } else {
+      engine::log("NetSettings: server \"%s\" is not https://host[:port][/path], kept \"%s\"\n",
+                  url.c_str(), settings.serverAddress.c_str());
+    }
+  }
+  if (std::string ca = fromEnvironment("GAME_CA_FILE"); !ca.empty()) settings.caFile = ca;
+  return settings;
+}
+
+}  // namespace
+
+const NetSettings& NetSettings::get() { return edit(); }
+
+NetSettings& NetSettings::edit() {
+  if (!slot()) slot() = load();
+  return *slot();
+}
+
+void NetSettings::reload() { slot().reset(); }
+
+bool isServerAddress(const std::string& address) {
+  std::size_t slash = address.find('/');
+  const std::string authority = address.substr(0, slash);
+  const std::string path = slash == std::string::npos ? "" : address.substr(slash);
+  std::size_t colon = authority.find(':');
+  const std::string host = authority.substr(0, colon);
+  if (host.empty()) return false;
+  for (unsigned char c : host) {
+    if (!std::isalnum(c) && c != '.' && c != '-') return false;
+  }
+  if (colon != std::string::npos) {
+    const std::string port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    for (unsigned char c : port) {
+      if (!std::isdigit(c)) return false;
+    }
+    const long number = std::strtol(port.c_str(), nullptr, 10);
+    if (number < 1 || number > 65535) return false;
+  }
+  for (unsigned char c : path) {
+    if (c <= ' ' || c >= 0x7f || c == '?' || c == '#' || c == '@' || c == '\\') return false;
+  }
+  return true;
+}

@@ -1,0 +1,32 @@
+// NetSettings: the client's network settings (server address, CA bundle, test servers, signing
+// salt, device id, scrambling keys, placeholder login), read once from "client_settings.plist"
+// in Resources/Config. The host's --server and --ca (GAME_SERVER_URL, GAME_CA_FILE) override
+// the server address and the CA bundle.
+#pragma once
+
+#include <array>
+#include <string>
+
+struct NetSettings {
+  std::string serverAddress;  // host[:port][/path], no scheme
+  std::string caFile;
+  std::string testServerLocal;
+  std::string testServerExternal;
+  std::string signSalt;
+  std::string deviceId;
+  std::array<int, 7> scrambleKeys{};
+  std::string placeholderAccount;
+  std::string placeholderPassword;
+  std::string facebookPassword;
+
+  // The settings, loaded on first use.
+  static const NetSettings& get();
+  // Loads them again (tests that change the environment or the file).
+  static void reload();
+  // Mutable access for tests that need one value changed.
+  static NetSettings& edit();
+};
+
+// Whether `address` is a usable server address: a non-empty host, an optional port of 1 to 5
+// digits, an optional path, and no scheme, spaces, control characters or user part.
+bool isServerAddress(const std::string& address);
