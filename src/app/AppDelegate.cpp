@@ -52,14 +52,17 @@ void AppDelegate::setSharing(bool sharing) { notes().sharing = sharing; }
 bool AppDelegate::isSharing() { return notes().sharing; }
 bool AppDelegate::isLaunched() { return notes().launched; }
 
+std::vector<std::string> AppDelegate::searchPaths(const std::string& language) {
+  return {"Config", "Config/" + language, "Fonts/" + language,       "MissionData",
+          "music",  "Pictures",           "PicturesLang/" + language};
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
   notes().launched = true;
   Platform* platform = PlatformMgr::getInstance().getPlatform();
   const std::string language =
       isPublisherChannel(platform->getChannelType()) ? "Traditional" : "Simple";
-  engine::FileUtils::getInstance().setSearchPaths({"Config", "Config/" + language,
-                                                   "Fonts/" + language, "MissionData", "music",
-                                                   "Pictures", "PicturesLang/" + language});
+  engine::FileUtils::getInstance().setSearchPaths(searchPaths(language));
 
   engine::Director& director = engine::Director::getInstance();
   director.setDesignResolutionSize({640, 960});

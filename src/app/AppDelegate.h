@@ -4,11 +4,17 @@
 // countdown, the pause menu, a full-screen advertisement on the publisher channels).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/GameOptions.h"
 
 class AppDelegate {
  public:
   static constexpr int kVitalityMax = 5;
+
+  // The content folders the launch searches, in order, for "Simple" or "Traditional" texts.
+  static std::vector<std::string> searchPaths(const std::string& language);
 
   // Returns true once the game runs.
   bool applicationDidFinishLaunching();

@@ -3,12 +3,12 @@
 #include <jni.h>
 
 #include <string>
-#include <vector>
 
 #include "JniBridge.h"
 #include "SubPlatform.h"
 #include "UMengSub.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -47,14 +47,10 @@ std::string runStep(const std::string& step) {
   }
   if (step == "missing") {
     // buyCoin is left out of the Java stand-in on purpose.
-    std::vector<std::string> lines;
-    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    testing_support::LogCapture log;
     analytics.buyCoin(1.5, 100, 0.99);
     analytics.startLevel(9);
-    engine::setLogSink({});
-    std::string joined;
-    for (const auto& line : lines) joined += line + "\n";
-    return joined;
+    return log.text();
   }
   if (step == "exit") {
     platform.appExit();

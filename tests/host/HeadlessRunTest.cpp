@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -17,6 +16,7 @@
 #include "host/InputMapper.h"
 #include "net/MatchRecords.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -39,23 +39,17 @@ TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
       {"--headless", "--fast", "--seconds", "60", "--autoplay", "--writable", writable.path()},
       error);
   ASSERT_TRUE(options) << error;
-  std::string missing;
-  bool ranTheMinute = false;
-  int foregrounds = 0;
-  std::string foreground;
-  engine::setLogSink([&](const std::string& line) {
-    if (line.find("stopped after 60.0 s") != std::string::npos) ranTheMinute = true;
-    if (line.rfind("applicationWillEnterForeground = ", 0) == 0) {
-      ++foregrounds;
-      foreground = line;
-    }
-    if (mentionsMissingContent(line)) missing += line + "\n";
-  });
+  testing_support::LogCapture log;
   const int vitality = CRankChallengeData::instance()->vitality;
   EXPECT_EQ(host::runHost(*options), 0);
-  engine::setLogSink({});
-  EXPECT_TRUE(ranTheMinute);
-  EXPECT_EQ(foregrounds, 1) << "the return to the foreground that comes with the start";
+  std::string missing;
+  for (const std::string& line : log.lines()) {
+    if (mentionsMissingContent(line)) missing += line + "\n";
+  }
+  EXPECT_TRUE(log.contains("stopped after 60.0 s"));
+  EXPECT_EQ(log.count("applicationWillEnterForeground = "), 1)
+      << "the return to the foreground that comes with the start";
+  const std::string foreground = log.firstStartingWith("applicationWillEnterForeground = ");
   // It follows no time away: no vitality is earned.
   const std::size_t offset = foreground.find("timeOffset = ");
   ASSERT_NE(offset, std::string::npos) << foreground;
@@ -92,12 +86,9 @@ TEST(HeadlessRunTest, ClosingTheWindowEndsTheRunAndFlushesTheSettings) {
   SDL_Event close{};
   close.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
-  std::string stopped;
-  engine::setLogSink([&](const std::string& line) {
-    if (line.find("stopped after") != std::string::npos) stopped = line;
-  });
+  testing_support::LogCapture log;
   EXPECT_EQ(host::runHost(*options), 0);
-  engine::setLogSink({});
+  const std::string stopped = log.firstContaining("stopped after");
   EXPECT_NE(stopped.find("stopped after 0.0 s"), std::string::npos) << stopped;
   engine::Settings::getInstance().reload();
   EXPECT_EQ(engine::Settings::getInstance().getInt("closedCleanly"), 7) << "written on closing";

@@ -9,7 +9,6 @@
 #include "PixelProbe.h"
 #include "app/CLogoScene.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/ClipNode.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/Texture.h"
 #include "host/GameLaunch.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using namespace host_testing;
@@ -40,11 +40,9 @@ class SceneScreenshotTest : public ::testing::Test {
     ASSERT_NE(offscreen, nullptr);
     renderer = offscreen.get();
     Renderer::install(std::move(offscreen));
-    setLogSink([this](const std::string& line) { logged += line + "\n"; });
     white = pictures.file("white.png");
     writePicture(white, 100, 100, [](int, int) { return kWhite; });
   }
-  void TearDown() override { setLogSink({}); }
 
   Image shoot(Scene* scene) {
     harness.run(scene);
@@ -62,7 +60,7 @@ class SceneScreenshotTest : public ::testing::Test {
   testing_support::TempDir pictures;
   SdlRenderer* renderer = nullptr;
   std::string white;
-  std::string logged;
+  testing_support::LogCapture log;
 };
 
 int countWhere(const Image& image, Rect design, const std::function<bool(Color4B)>& test) {
@@ -135,7 +133,7 @@ TEST_F(SceneScreenshotTest, SheetFramesAreScaledTurnedFlippedTintedAndFaded) {
   EXPECT_GT(ink({500, 850}, left, digitRed), ink({500, 850}, right, digitRed) + 100);
   EXPECT_GT(ink({100, 500}, top, digitBlack), ink({100, 500}, bottom, digitBlack) + 100);
   EXPECT_GT(ink({300, 500}, bottom, digitBlack), ink({300, 500}, top, digitBlack) + 100);
-  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
+  EXPECT_FALSE(log.contains("issing")) << log.text();
 }
 
 TEST_F(SceneScreenshotTest, LabelsOfEveryKindDrawTheirText) {
@@ -176,8 +174,8 @@ TEST_F(SceneScreenshotTest, LabelsOfEveryKindDrawTheirText) {
   EXPECT_EQ(inkIn(400, glyph + 4, 2 * glyph - 4), 0);
   EXPECT_NEAR(inkIn(400, 0, glyph - 2), inkIn(500, 0, glyph - 2), 5);
   EXPECT_NEAR(inkIn(400, 2 * glyph + 2, size.width), inkIn(500, 2 * glyph + 2, size.width), 5);
-  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
-  EXPECT_EQ(logged.find("cannot"), std::string::npos) << logged;
+  EXPECT_FALSE(log.contains("issing")) << log.text();
+  EXPECT_FALSE(log.contains("cannot")) << log.text();
 }
 
 TEST_F(SceneScreenshotTest, ProgressBarsClippingMaskAndNinePatch) {
@@ -294,7 +292,7 @@ TEST_F(SceneScreenshotTest, GameLogoSceneShowsTheLogoCaptionAndFlowers) {
   EXPECT_GT(countWhere(image, Rect(180, 300, 280, 70), yellow), 300) << "the caption";
   auto petal = [](Color4B c) { return c.r > 180 && c.g < 80 && c.b < 100; };
   EXPECT_GT(countWhere(image, Rect(340, 80, 120, 120), petal), 300) << "the flower";
-  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
+  EXPECT_FALSE(log.contains("issing")) << log.text();
 }
 
 TEST_F(SceneScreenshotTest, HostLogoSceneShowsTheLogoAndItsText) {
@@ -307,7 +305,7 @@ TEST_F(SceneScreenshotTest, HostLogoSceneShowsTheLogoAndItsText) {
   EXPECT_GT(logo.g, logo.r + 40) << "the logo's grass " << describe(logo);
   auto dark = [](Color4B c) { return c.r < 150 && c.g < 120; };
   EXPECT_GT(countWhere(image, Rect(200, 100, 240, 40), dark), 100) << "the label";
-  EXPECT_EQ(logged.find("issing"), std::string::npos) << logged;
+  EXPECT_FALSE(log.contains("issing")) << log.text();
 }
 
 }  // namespace

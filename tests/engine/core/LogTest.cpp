@@ -1,50 +1,62 @@
-// Logging: formatted lines reach the installed sink whole, once-only messages appear once, and
-// the game's assertion logs where it failed instead of stopping the program.
+// Logging: formatted lines reach the installed sink whole, once-only messages appear once, the
+// game's assertion logs where it failed, and the tests' log capture nests.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-class LogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  void TearDown() override { engine::setLogSink({}); }
-  std::vector<std::string> lines;
-};
-
-TEST_F(LogTest, FormattedLinesArriveWholeWithoutTheirNewline) {
+TEST(LogTest, FormattedLinesArriveWholeWithoutTheirNewline) {
+  testing_support::LogCapture log;
   engine::log("Req ID = %d, URL = %s\n", 1003, "/user/login");
   std::string reply(5000, 'x');
   engine::log("reply %s end", reply.c_str());
   engine::log("%s", "");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Req ID = 1003, URL = /user/login");
-  EXPECT_EQ(lines[1], "reply " + reply + " end");
-  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Req ID = 1003, URL = /user/login",
+                                                   "reply " + reply + " end", ""}));
 }
 
-TEST_F(LogTest, OnceOnlyMessagesAppearOnceEvenWithPercentSigns) {
+TEST(LogTest, OnceOnlyMessagesAppearOnceEvenWithPercentSigns) {
+  testing_support::LogCapture log;
   engine::logOnce("Missing picture: \"100%s.png\"");
   engine::logOnce("Missing picture: \"100%s.png\"");
   engine::logOnce("Missing picture: \"other.png\"");
-  EXPECT_EQ(lines, (std::vector<std::string>{"Missing picture: \"100%s.png\"",
-                                             "Missing picture: \"other.png\""}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Missing picture: \"100%s.png\"",
+                                                   "Missing picture: \"other.png\""}));
 }
 
-TEST_F(LogTest, FailedAssertionLogsTheExpressionFileAndLine) {
+TEST(LogTest, FailedAssertionLogsTheExpressionFileAndLine) {
+  testing_support::LogCapture log;
   int value = 3;
   ENGINE_ASSERT(value == 3);
   ENGINE_ASSERT(value == 4);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("Assert failed: value == 4", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("LogTest.cpp"), std::string::npos);
-  EXPECT_NE(lines[0].find("line "), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string line = log.firstStartingWith("Assert failed: value == 4");
+  EXPECT_NE(line.find("LogTest.cpp"), std::string::npos) << log.text();
+  EXPECT_NE(line.find("line "), std::string::npos);
+}
+
+// An inner capture takes the lines while it lives; the outer one gets them again afterwards.
+TEST(LogTest, CapturesNestAndGiveTheSinkBack) {
+  testing_support::LogCapture outer;
+  engine::log("first");
+  {
+    testing_support::LogCapture inner;
+    engine::log("second");
+    EXPECT_EQ(inner.lines(), std::vector<std::string>{"second"});
+    EXPECT_EQ(inner.count("sec"), 1);
+    EXPECT_EQ(inner.firstContaining("cond"), "second");
+  }
+  engine::log("third");
+  EXPECT_EQ(outer.lines(), (std::vector<std::string>{"first", "third"}));
+  EXPECT_EQ(outer.text(), "first\nthird\n");
+  outer.clear();
+  EXPECT_FALSE(outer.contains("first"));
+  EXPECT_EQ(outer.firstStartingWith("hird"), "");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "engine/audio/NullAudioEngine.h"
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using engine::AudioEngine;
@@ -25,14 +25,12 @@ class AudioEngineTest : public ::testing::Test {
     engine::FileUtils::getInstance().setSearchPaths({""});
     for (const char* name : {"BG.mp3", "fight02.mp3", "button.mp3", "mark.mp3"})
       std::ofstream(root_.file(name)) << "sound";
-    engine::setLogSink([this](const std::string& line) { logged_.push_back(line); });
   }
-  void TearDown() override { engine::setLogSink({}); }
   AudioEngine& audio() { return AudioEngine::getInstance(); }
   NullAudioEngine& null() { return *NullAudioEngine::installed(); }
 
   TempDir root_;
-  std::vector<std::string> logged_;
+  testing_support::LogCapture log_;
 };
 
 // A back end that only notes the paths its hooks receive.
@@ -93,7 +91,7 @@ TEST_F(AudioEngineTest, MusicFollowsPlayPauseResumeAndStop) {
   EXPECT_EQ(null().currentMusic(), "");
   EXPECT_EQ(null().preloadedMusic().count("BG.mp3"), 0u);
   EXPECT_EQ(null().musicHistory(), (std::vector<std::string>{"BG.mp3", "fight02.mp3", "BG.mp3"}));
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(AudioEngineTest, EffectsGetTheirOwnIdsAndStopOneOrAll) {
@@ -136,9 +134,9 @@ TEST_F(AudioEngineTest, MissingSoundFilesAreLoggedOnceAndOtherwiseHarmless) {
   audio().unloadEffect("absent.mp3");
   audio().playBackgroundMusic("fight01.mp3");
   audio().playBackgroundMusic("fight01.mp3");
-  ASSERT_EQ(logged_.size(), 2u);
-  EXPECT_NE(logged_[0].find("absent.mp3"), std::string::npos);
-  EXPECT_NE(logged_[1].find("fight01.mp3"), std::string::npos);
+  ASSERT_EQ(log_.lines().size(), 2u);
+  EXPECT_NE(log_.lines()[0].find("absent.mp3"), std::string::npos);
+  EXPECT_NE(log_.lines()[1].find("fight01.mp3"), std::string::npos);
   // What the game asked for is still recorded.
   EXPECT_EQ(null().currentMusic(), "fight01.mp3");
   ASSERT_EQ(null().effectPlays().size(), 2u);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using engine::BitmapFont;
@@ -21,17 +21,15 @@ namespace {
 class BitmapFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::setLogSink([this](const std::string& line) { logged_.push_back(line); });
     engine::FileUtils::getInstance().setResourceRoot(root_.path());
     engine::FileUtils::getInstance().setSearchPaths({"Fonts/Simple", "Pictures"});
   }
-  void TearDown() override { engine::setLogSink({}); }
   void write(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(root_.file(name)).parent_path());
     std::ofstream(root_.file(name), std::ios::binary) << bytes;
   }
   TempDir root_;
-  std::vector<std::string> logged_;
+  testing_support::LogCapture log_;
 };
 
 // U+626B and U+96F7 are the two glyphs of the word for the game.
@@ -55,7 +53,7 @@ TEST_F(BitmapFontTest, ReadsTheTextFormatWithChineseGlyphs) {
   write("Pictures/collect_font_1.png", "x");
 
   BitmapFontData font = BitmapFont::load("collect_font.fnt");
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(log_.lines().empty());
   ASSERT_FALSE(font.empty());
   EXPECT_EQ(font.fontPath, root_.file("Fonts/Simple/collect_font.fnt"));
   EXPECT_EQ(font.face, "Wen Quan Yi");
@@ -113,8 +111,8 @@ TEST_F(BitmapFontTest, UnreadableLinesAreSkippedWithOneLogLine) {
   EXPECT_EQ(font.findGlyph(U'A')->xadvance, 9);
   EXPECT_EQ(font.findGlyph(U'A')->y, 0);  // absent attributes read as 0
   EXPECT_NE(font.findGlyph(U'C'), nullptr);
-  ASSERT_EQ(logged_.size(), 1u);
-  EXPECT_NE(logged_[0].find("skipped 7"), std::string::npos);
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find("skipped 7"), std::string::npos);
 }
 
 TEST_F(BitmapFontTest, MissingOrEmptyFontsGiveAnEmptyResultAndOneLogLine) {
@@ -123,12 +121,12 @@ TEST_F(BitmapFontTest, MissingOrEmptyFontsGiveAnEmptyResultAndOneLogLine) {
   write("Fonts/Simple/noglyphs.fnt", "common lineHeight=20 base=16\n");
   for (const char* name : {"absent.fnt", "garbage.fnt", "binary.fnt", "noglyphs.fnt"}) {
     SCOPED_TRACE(name);
-    logged_.clear();
+    log_.clear();
     EXPECT_TRUE(BitmapFont::load(name).empty());
     BitmapFontData again = BitmapFont::load(name);
     EXPECT_TRUE(again.empty());
     EXPECT_EQ(again.lineHeight, 0);
-    EXPECT_EQ(logged_.size(), 1u);
+    EXPECT_EQ(log_.lines().size(), 1u);
   }
 }
 

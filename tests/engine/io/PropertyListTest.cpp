@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using engine::ArrayObject;
@@ -21,14 +21,8 @@ namespace {
 
 class PropertyListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::setLogSink([this](const std::string& line) { logged_.push_back(line); });
-  }
-  void TearDown() override {
-    engine::setLogSink({});
-    AutoreleasePool::current().drain();
-  }
-  std::vector<std::string> logged_;
+  void TearDown() override { AutoreleasePool::current().drain(); }
+  testing_support::LogCapture log_;
 };
 
 std::string plist(const std::string& body) {
@@ -57,7 +51,7 @@ TEST_F(PropertyListTest, ReadsEveryValueKindInFileOrder) {
   <key>list</key><array><string>a</string><integer>2</integer><dict/><array/></array>
   <key>count</key><integer>43</integer>
 </dict>)"));
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(log_.lines().empty());
   EXPECT_EQ(read->keys(), (std::vector<std::string>{"title", "count", "ratio", "on", "off", "when",
                                                     "blob", "nothing", "child", "list"}));
   EXPECT_EQ(read->valueForKey("title"), " 扫雷 & <grass> ");
@@ -107,13 +101,13 @@ TEST_F(PropertyListTest, MalformedListsGiveAnEmptyDictionaryAndOneLogLine) {
   };
   for (const std::string& text : malformed) {
     SCOPED_TRACE(text.substr(0, 120));
-    logged_.clear();
+    log_.clear();
     Dictionary* read = PropertyList::dictionaryFromString(text, "test text");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->count(), 0u);
     EXPECT_TRUE(read->keys().empty());
-    ASSERT_EQ(logged_.size(), 1u);
-    EXPECT_NE(logged_[0].find("test text"), std::string::npos);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find("test text"), std::string::npos);
   }
 }
 
@@ -126,10 +120,10 @@ TEST_F(PropertyListTest, FilesAreFoundThroughTheSearchPathsAndMissingOnesLogOnce
   engine::FileUtils::getInstance().setSearchPaths({"Config"});
 
   EXPECT_EQ(PropertyList::dictionaryFromFile("mission_star.xml")->intForKey("mission01_01"), 1500);
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(log_.lines().empty());
   EXPECT_EQ(PropertyList::dictionaryFromFile("absent.plist")->count(), 0u);
   EXPECT_EQ(PropertyList::dictionaryFromFile("absent.plist")->count(), 0u);
-  EXPECT_EQ(logged_.size(), 1u);
+  EXPECT_EQ(log_.lines().size(), 1u);
 }
 
 TEST_F(PropertyListTest, WrittenListsReadBackTheSame) {
@@ -148,7 +142,7 @@ TEST_F(PropertyListTest, WrittenListsReadBackTheSame) {
   TempDir dir;
   ASSERT_TRUE(PropertyList::writeToFile(*written, dir.file("out.plist")));
   Dictionary* read = PropertyList::dictionaryFromFile(dir.file("out.plist"));
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(log_.lines().empty());
   EXPECT_EQ(read->keys(), written->keys());
   for (const std::string& key : written->keys()) {
     if (key == "list") continue;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using engine::FileUtils;
@@ -24,14 +24,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { FileUtils::getInstance().setWritablePath(dir_.path()); }
-  void TearDown() override { engine::setLogSink({}); }
-  void captureLog() {
-    engine::setLogSink([this](const std::string& line) { logged_.push_back(line); });
-  }
   Settings& settings() { return Settings::getInstance(); }
 
   TempDir dir_;
-  std::vector<std::string> logged_;
 };
 
 }  // namespace
@@ -111,13 +106,13 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndOneLogLine) {
     SCOPED_TRACE(contents);
     writeFile(settings().filePath(), contents);
     settings().reload();
-    logged_.clear();
-    captureLog();
-    EXPECT_EQ(settings().getInt("a", 42), 42);
-    EXPECT_FALSE(settings().getBool("a"));
-    EXPECT_EQ(settings().getString("a", "d"), "d");
-    engine::setLogSink({});
-    EXPECT_EQ(logged_.size(), 1u);
+    {
+      testing_support::LogCapture log;
+      EXPECT_EQ(settings().getInt("a", 42), 42);
+      EXPECT_FALSE(settings().getBool("a"));
+      EXPECT_EQ(settings().getString("a", "d"), "d");
+      EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    }
     // The damaged bytes are kept aside; the next flush writes a good file.
     EXPECT_EQ(FileUtils::readFile(settings().filePath() + ".damaged"), contents);
     settings().setInt("a", 1);

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using engine::Rect;
@@ -22,14 +22,10 @@ namespace {
 class SpriteSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::setLogSink([this](const std::string& line) { logged_.push_back(line); });
     engine::FileUtils::getInstance().setResourceRoot(root_.path());
     engine::FileUtils::getInstance().setSearchPaths({"Pictures", "Other"});
   }
-  void TearDown() override {
-    engine::setLogSink({});
-    engine::AutoreleasePool::current().drain();
-  }
+  void TearDown() override { engine::AutoreleasePool::current().drain(); }
   void write(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(root_.file(name)).parent_path());
     std::ofstream(root_.file(name), std::ios::binary) << bytes;
@@ -44,7 +40,7 @@ class SpriteSheetTest : public ::testing::Test {
   }
 
   TempDir root_;
-  std::vector<std::string> logged_;
+  testing_support::LogCapture log_;
 };
 
 }  // namespace
@@ -69,7 +65,7 @@ TEST_F(SpriteSheetTest, ReadsTheDocumentedFormat) {
 
   std::optional<SpriteSheetData> data = SpriteSheet::load("flower.plist");
   ASSERT_TRUE(data.has_value());
-  EXPECT_TRUE(logged_.empty());
+  EXPECT_TRUE(log_.lines().empty());
   EXPECT_EQ(data->sheetPath, root_.file("Pictures/flower.plist"));
   EXPECT_EQ(data->textureFileName, "flower_real.png");
   EXPECT_EQ(data->texturePath(), root_.file("Pictures/flower_real.png"));
@@ -142,8 +138,8 @@ TEST_F(SpriteSheetTest, UnreadableFramesAreSkippedWithOneLogLine) {
   ASSERT_TRUE(data.has_value());
   EXPECT_EQ(data->frameNames, std::vector<std::string>{"good.png"});
   EXPECT_EQ(data->frames.size(), 1u);
-  ASSERT_EQ(logged_.size(), 1u);
-  EXPECT_NE(logged_[0].find("skipped 4"), std::string::npos);
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find("skipped 4"), std::string::npos);
 }
 
 TEST_F(SpriteSheetTest, MissingOrNonSheetFilesGiveNothingAndOneLogLine) {
@@ -151,9 +147,9 @@ TEST_F(SpriteSheetTest, MissingOrNonSheetFilesGiveNothingAndOneLogLine) {
   write("Pictures/noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>");
   for (const char* name : {"absent.plist", "garbage.plist", "noframes.plist"}) {
     SCOPED_TRACE(name);
-    logged_.clear();
+    log_.clear();
     EXPECT_FALSE(SpriteSheet::load(name).has_value());
     EXPECT_FALSE(SpriteSheet::load(name).has_value());
-    EXPECT_EQ(logged_.size(), 1u);
+    EXPECT_EQ(log_.lines().size(), 1u);
   }
 }

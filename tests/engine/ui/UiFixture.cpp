@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <fstream>
 
-#include "engine/core/Log.h"
 
 namespace ui_tests {
 namespace {
@@ -33,13 +32,10 @@ void putChunk(std::string& out, const std::string& type, const std::string& data
 }  // namespace
 
 void UiFixture::SetUp() {
-  engine::setLogSink([this](const std::string& line) { logged.push_back(line); });
   testing_support::BootOptions options;
   options.resourceRoot = resources.path();
   harness.boot(options);
 }
-
-void UiFixture::TearDown() { engine::setLogSink({}); }
 
 void UiFixture::writePicture(const std::string& name, int width, int height) {
   std::string png = "\x89PNG\r\n\x1a\n";
@@ -57,11 +53,7 @@ void UiFixture::writeText(const std::string& name, const std::string& text) {
   out << text;
 }
 
-int UiFixture::logLinesWith(const std::string& fragment) const {
-  int count = 0;
-  for (const std::string& line : logged) count += line.find(fragment) != std::string::npos;
-  return count;
-}
+int UiFixture::logLinesWith(const std::string& fragment) const { return log.count(fragment); }
 
 engine::Scene* UiFixture::scene() {
   if (!harness.scene()) harness.run(engine::Scene::create());

@@ -9,6 +9,7 @@
 
 #include "engine/core/Scene.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace ui_tests {
@@ -16,7 +17,6 @@ namespace ui_tests {
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // A PNG header of `width` x `height` pixels at `name` in the resource folder (enough for the
   // headless engine, which only reads sizes).
@@ -30,7 +30,7 @@ class UiFixture : public ::testing::Test {
 
   testing_support::TempDir resources;
   testing_support::EngineHarness harness;
-  std::vector<std::string> logged;
+  testing_support::LogCapture log;
 };
 
 }  // namespace ui_tests

@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "Game/CGameDataManager.h"
 #include "engine/core/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameFiles.h"
 
 namespace {
 
 class MissionRecords : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::FileUtils::getInstance().setSearchPaths({folder.path()});
-    engine::FileUtils::getInstance().setWritablePath(folder.path() + "writable/");
     write("mission_star.xml",
           "<plist version=\"1.0\"><dict>"
           "<key>mission01_01</key><string>500</string>"
@@ -31,9 +28,9 @@ class MissionRecords : public ::testing::Test {
   // The frame loop drains the pool after every frame; a test has to do it itself.
   void TearDown() override { engine::AutoreleasePool::current().drain(); }
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder.file(name), std::ios::binary) << text;
+    files.writeContent("Config/" + name, text);
   }
-  testing_support::TempDir folder;
+  testing_support::GameFiles files{testing_support::GameFiles::Content::Fresh};
 };
 
 }  // namespace
@@ -190,8 +187,7 @@ TEST_F(MissionRecords, ManagerHoldsFreshRecords) {
 }
 
 TEST(MissionStarsShipped, EveryMissionHasThreeRisingThresholds) {
-  engine::FileUtils::getInstance().setSearchPaths(
-      {testing_support::sourceDir() + "Resources/Config"});
+  testing_support::GameFiles files;
   DataMissionLockInfo info;
   for (int mission = 0; mission < DataMissionLockInfo::kMissionCount; ++mission) {
     const int third = info.getThirdStarJuge(mission);

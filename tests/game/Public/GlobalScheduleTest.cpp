@@ -3,10 +3,10 @@
 
 #include "Public/CTimeManager.h"
 #include "Public/GlobalSchedule.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LabelAtlas.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 class GlobalScheduleTest : public ::testing::Test {
  protected:
@@ -57,8 +57,7 @@ TEST_F(GlobalScheduleTest, WithoutAVitalityPeriodTheCountdownNeverGoesBelowOne) 
 }
 
 TEST_F(GlobalScheduleTest, RefreshPausingAndStoppingWithTheirLogLines) {
-  std::vector<std::string> lines;
-  engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  testing_support::LogCapture log;
   GlobalSchedule::start(1, 0);
   GlobalSchedule::start(1, 0);  // logs "duplicate" and replaces the first
   GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance();
@@ -78,18 +77,12 @@ TEST_F(GlobalScheduleTest, RefreshPausingAndStoppingWithTheirLogLines) {
   EXPECT_EQ(GlobalSchedule::getGlobalInstance(), nullptr);
   GlobalSchedule::stop();
   harness.stepFor(1.0f);
-  engine::setLogSink({});
 
-  auto count = [&lines](const std::string& part) {
-    return std::count_if(lines.begin(), lines.end(), [&part](const std::string& line) {
-      return line.find(part) != std::string::npos;
-    });
-  };
-  EXPECT_EQ(count("duplicate"), 1);
-  EXPECT_EQ(count("GlobalSchedule().pause()"), 1);
-  EXPECT_EQ(count("GlobalSchedule().resume()"), 1);
-  EXPECT_EQ(count("GlobalSchedule().stop()"), 2);
-  EXPECT_EQ(count("未定义"), 1);
+  EXPECT_EQ(log.count("duplicate"), 1);
+  EXPECT_EQ(log.count("GlobalSchedule().pause()"), 1);
+  EXPECT_EQ(log.count("GlobalSchedule().resume()"), 1);
+  EXPECT_EQ(log.count("GlobalSchedule().stop()"), 2);
+  EXPECT_EQ(log.count("未定义"), 1);
 }
 
 namespace {

@@ -7,12 +7,12 @@
 #include "app/AppDelegate.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "net/AccountRecords.h"
 #include "net/DataCenter.h"
 #include "net/MatchRecords.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 TEST(AppDelegateRegain, VitalityAndCountdownAfterTimeAway) {
   struct Case {
@@ -48,10 +48,7 @@ class AppDelegateTest : public ::testing::Test {
     ASSERT_TRUE(gameMain());
     harness.stepFrames(1);
   }
-  void TearDown() override {
-    engine::Clock::setSource({});
-    engine::setLogSink({});
-  }
+  void TearDown() override { engine::Clock::setSource({}); }
   virtual int channel() const { return 1000001; }
 
   testing_support::EngineHarness harness;
@@ -95,19 +92,12 @@ TEST_F(AppDelegateTest, AClockSetBackGivesNothing) {
 }
 
 TEST_F(AppDelegateTest, LogLinesCarryTheirValues) {
-  std::vector<std::string> lines;
-  engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  testing_support::LogCapture log;
   app.applicationDidEnterBackground();
   app.applicationWillEnterForeground();
-  engine::setLogSink({});
-  auto find = [&lines](const std::string& start) {
-    for (const auto& line : lines) {
-      if (line.rfind(start, 0) == 0) return line;
-    }
-    return std::string();
-  };
-  EXPECT_EQ(find("applicationDidEnterBackground = "), "applicationDidEnterBackground = 1801439940");
-  std::string foreground = find("applicationWillEnterForeground = ");
+  EXPECT_EQ(log.firstStartingWith("applicationDidEnterBackground = "),
+            "applicationDidEnterBackground = 1801439940");
+  std::string foreground = log.firstStartingWith("applicationWillEnterForeground = ");
   EXPECT_NE(foreground.find("2027-"), std::string::npos) << foreground;
   EXPECT_NE(foreground.find("timeOffset = 0"), std::string::npos) << foreground;
 }

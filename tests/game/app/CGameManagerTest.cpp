@@ -21,7 +21,6 @@
 #include "app/CPlaceholderUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/ui/LabelTTF.h"
 #include "net/AccountRecords.h"
@@ -29,6 +28,7 @@
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -76,11 +76,9 @@ class CGameManagerTest : public ::testing::Test {
 };
 
 TEST_F(CGameManagerTest, LaunchRunsTheLogicSceneAndChecksTheVersion) {
-  std::vector<std::string> lines;
-  engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  testing_support::LogCapture log;
   ASSERT_TRUE(gameMain());
   harness.stepFrames(2);
-  engine::setLogSink({});
 
   auto* logic = dynamic_cast<CLogicScene*>(current());
   ASSERT_NE(logic, nullptr);
@@ -89,9 +87,7 @@ TEST_F(CGameManagerTest, LaunchRunsTheLogicSceneAndChecksTheVersion) {
   EXPECT_TRUE(DataCenter::getBool(4));
   EXPECT_EQ(netCalls, std::vector<std::string>{"version 0 1000001"});
   EXPECT_LT(CProgressData::instance()->tipIndex, 8u);
-  bool tipLogged = false;
-  for (const auto& line : lines) tipLogged |= line.rfind("total = 8, orderNum = ", 0) == 0;
-  EXPECT_TRUE(tipLogged);
+  EXPECT_NE(log.firstStartingWith("total = 8, orderNum = "), "") << log.text();
   // The version text of the start screens comes from the network layer.
   auto* version =
       dynamic_cast<engine::LabelTTF*>(testing_support::findNode(logic, [](engine::Node* node) {

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "Public/CommonFunc.h"
+#include "app/AppDelegate.h"
 
 namespace shell_test {
 
 testing_support::BootOptions gameBootOptions() {
   testing_support::BootOptions options;
-  options.searchPaths = {"Config", "Config/Simple", "Fonts/Simple",       "MissionData",
-                         "music",  "Pictures",      "PicturesLang/Simple"};
+  options.searchPaths = AppDelegate::searchPaths("Simple");
   return options;
 }
 

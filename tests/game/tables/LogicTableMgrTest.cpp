@@ -2,19 +2,18 @@
 // the lookups' default rows, unreadable files, and the shipped content.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Game/DataStrengthen.h"
 #include "app/CBaseUI.h"
 #include "app/CLayerManager.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "tables/LogicTableMgr.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -31,23 +30,13 @@ class MessageScreen : public CBaseUI {
 
 class TableFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::FileUtils::getInstance().setSearchPaths({folder.path()});
-    engine::setLogSink([this](const std::string& line) { logged.push_back(line); });
-  }
-  void TearDown() override { engine::setLogSink({}); }
-
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder.file(name), std::ios::binary) << text;
+    files.writeContent("Config/" + name, text);
   }
-  int linesNaming(const std::string& name) const {
-    int count = 0;
-    for (const std::string& line : logged) count += line.find(name) != std::string::npos;
-    return count;
-  }
+  int linesNaming(const std::string& name) const { return log.count(name); }
 
-  testing_support::TempDir folder;
-  std::vector<std::string> logged;
+  testing_support::GameFiles files{testing_support::GameFiles::Content::Fresh};
+  testing_support::LogCapture log;
   LogicTableMgr& tables = *LogicTableMgr::getInstance();
 };
 
@@ -258,8 +247,7 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndPulsesTheirIcons) {
 }
 
 TEST(ShippedTables, EveryTableHasRowsAndCoversItsKeys) {
-  engine::FileUtils::getInstance().setSearchPaths(
-      {testing_support::sourceDir() + "Resources/Config"});
+  testing_support::GameFiles files;
   LogicTableMgr& tables = *LogicTableMgr::getInstance();
   tables.load();
   EXPECT_FALSE(tables.getDailyLoginRewardTable().empty());

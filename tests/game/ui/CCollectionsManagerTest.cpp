@@ -2,13 +2,12 @@
 // the collected mask and the choice of the next glyph to place on the board.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/io/FileUtils.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameFiles.h"
 #include "ui/game/CCollectionsManager.h"
 
 namespace {
@@ -16,8 +15,7 @@ namespace {
 class WordCollection : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::FileUtils::getInstance().setSearchPaths({folder.path()});
-    write("strings_collections.xml",
+    write("Config/strings_collections.xml",
           "<plist version=\"1.0\"><dict>"
           "<key>str01</key><string>春风吹又生</string>"
           "<key>str02</key><string>草长</string>"
@@ -31,15 +29,13 @@ class WordCollection : public ::testing::Test {
       font += "char id=" + std::to_string(static_cast<unsigned>(c)) +
               " x=0 y=0 width=30 height=30 xoffset=0 yoffset=0 xadvance=32 page=0 chnl=15\n";
     }
-    write("collect_font.fnt", font);
+    write("Fonts/Simple/collect_font.fnt", font);
     // The manager is process-wide: each case reads these files afresh.
     CCollectionsManager::getInst()->init();
   }
   void TearDown() override { engine::AutoreleasePool::current().drain(); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder.file(name), std::ios::binary) << text;
-  }
-  testing_support::TempDir folder;
+  void write(const std::string& name, const std::string& text) { files.writeContent(name, text); }
+  testing_support::GameFiles files{testing_support::GameFiles::Content::Fresh};
 };
 
 }  // namespace
@@ -109,8 +105,7 @@ TEST_F(WordCollection, NextPhraseWrapsAndEmptiesTheMask) {
 }
 
 TEST(WordCollectionWithoutPhrases, NothingIsEverComplete) {
-  testing_support::TempDir empty;
-  engine::FileUtils::getInstance().setSearchPaths({empty.path()});
+  testing_support::GameFiles files{testing_support::GameFiles::Content::Fresh};
   CCollectionsManager* words = CCollectionsManager::getInst();
   words->init();
   EXPECT_EQ(words->getStringCount(), 0);
@@ -124,8 +119,7 @@ TEST(WordCollectionWithoutPhrases, NothingIsEverComplete) {
 }
 
 TEST(WordCollectionShipped, EveryPhraseFitsTheMask) {
-  engine::FileUtils::getInstance().setSearchPaths(
-      {testing_support::sourceDir() + "Resources/Config"});
+  testing_support::GameFiles files;
   CCollectionsManager* words = CCollectionsManager::getInst();
   words->init();
   ASSERT_GT(words->getStringCount(), 0);
