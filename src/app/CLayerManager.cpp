@@ -6,95 +6,8 @@
 #include "Public/Overlays.h"
 #include "app/CBaseUI.h"
 #include "app/CPlaceholderUI.h"
+#include "app/ScreenTable.h"
 #include "engine/core/Log.h"
-
-namespace {
-
-// The class name of each screen id; the screens not written yet are placeholders under it.
-const char* screenName(int id) {
-  switch (id) {
-    case 1:
-      return "CLoginUI";
-    case 2:
-      return "CPondletLoginUI";
-    case 3:
-      return "CCreateRoleUI";
-    case 4:
-      return "CRankChallenge";
-    case 5:
-      return "CUI01_02";
-    case 6:
-      return "CUI01_03";
-    case 7:
-      return "CUI01_04";
-    case 8:
-      return "CUI01_05";
-    case 9:
-      return "CUI01_06";
-    case 10:
-      return "CUI01_07";
-    case 12:
-      return "CUI01_11";
-    case 13:
-      return "CMsgBoard";
-    case 14:
-      return "CPersonalInfo";
-    case 15:
-      return "CCoinsShop";
-    case 16:
-      return "CEventsPost";
-    case 17:
-      return "CFirstCharge";
-    case 18:
-      return "CHelpDocumentUI";
-    case 19:
-      return "CHeadImgShop";
-    case 20:
-      return "CRank";
-    case 21:
-      return "RankStateLayer";
-    case 22:
-      return "CRewardOrder";
-    case 23:
-      return "CollectedWord";
-    case 25:
-      return "CGameLoadingUI";
-    case 26:
-      return "CUI02_01";
-    case 27:
-      return "ScoreCount";
-    case 28:
-      return "CUI02_03";
-    case 29:
-      return "CUI02_04";
-    case 30:
-      return "CUI02_05";
-    case 31:
-      return "CUI02_06";
-    case 32:
-      return "CUI02_07";
-    case 33:
-      return "CUI02_08";
-    case 35:
-      return "CUI02_11";
-    case 36:
-      return "CUI02_12";
-    case 37:
-      return "CUI02_13";
-    case 39:
-      return "OpinionsBoard";
-    case 41:
-      return "FBPay";
-    case 42:
-      return "FBPayVal";
-    case 43:
-      return "MyCardBill";
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
 
 CLayerManager* CLayerManager::getInst() {
   static CLayerManager manager;
@@ -109,10 +22,9 @@ CBaseUI* CLayerManager::createUI(int id) {
   if (auto found = factories_.find(id); found != factories_.end() && found->second) {
     return found->second();
   }
-  if (id == eLT_Empty) return CBaseUI::create();
-  if (id == eLT_GameLoading) return CLoadingPlaceholderUI::create();
-  if (const char* name = screenName(id)) return CPlaceholderUI::create(name);
-  return nullptr;
+  const tagScreenRow* row = findScreen(id);
+  if (!row) return nullptr;
+  return row->create ? row->create() : CPlaceholderUI::create(row->name);
 }
 
 CBaseUI* CLayerManager::getLayer(int id) {

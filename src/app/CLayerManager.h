@@ -37,14 +37,14 @@ class CLayerManager {
   void lostControll(int id);
   void onControll(int id);
   void dispath(int id, int type, void* data);
-  // The screen class of `id` (LayerIds.h), or null for the ids that name no screen.
+  // The screen of `id` as the screen table says (ScreenTable.h), or null for the ids that name
+  // no screen.
   CBaseUI* createUI(int id);
   // Forgets the current scene.
   void reset() { currentScene_ = nullptr; }
 
   const std::set<int>& getShownLayers() const { return shownLayers_; }
-  // Makes createUI build `factory`'s screen for `id` (a screen written outside this table, or
-  // a test's stand-in).
+  // Makes createUI build `factory`'s screen for `id` instead of the table's (a test's stand-in).
   void registerScreen(int id, ScreenFactory factory);
 
  private:

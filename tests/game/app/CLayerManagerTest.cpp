@@ -70,17 +70,6 @@ TEST_F(CLayerManagerTest, IdsThatNameNoScreenStopWithoutAddingAnything) {
   EXPECT_EQ(sceneLayer->getChildrenCount(), 0u);
 }
 
-TEST_F(CLayerManagerTest, EveryOtherIdHasAScreen) {
-  for (int id = 1; id <= 44; ++id) {
-    bool none = id == 11 || id == 24 || id == 34 || id == 38 || id == 40;
-    engine::RefPtr<CBaseUI> screen = layers->createUI(id);
-    EXPECT_EQ(screen.get() == nullptr, none) << id;
-  }
-  auto* placeholder = dynamic_cast<CPlaceholderUI*>(layers->createUI(eLT_RewardOrder));
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->getScreenName(), "CRewardOrder");
-}
-
 TEST_F(CLayerManagerTest, PopLayerTakesControlInIdOrderAndGivesItBack) {
   RecordingScreen::controlLog().clear();
   layers->showUI(9, true);

@@ -1,0 +1,74 @@
+// ScreenTable: the rows (see ScreenTable.h). A screen that lands puts its factory into its row
+// (`screen<CLoginUI>`) and includes its header here.
+#include "app/ScreenTable.h"
+
+#include <algorithm>
+
+#include "app/CBaseUI.h"
+#include "app/CPlaceholderUI.h"
+#include "app/LayerIds.h"
+
+namespace {
+
+template <class Screen>
+CBaseUI* screen() {
+  return Screen::create();
+}
+
+CBaseUI* emptyLayer() { return CBaseUI::create(); }
+// Goes at once and tells the game scene to build its game view, as the real loading screen does
+// when its resources are in: the games can be played before it is written.
+CBaseUI* loadingStandIn() { return CLoadingPlaceholderUI::create(); }
+
+constexpr tagScreenRow kScreens[] = {
+    {eLT_Login, "CLoginUI", nullptr},
+    {eLT_PondletLogin, "CPondletLoginUI", nullptr},
+    {eLT_CreateRole, "CCreateRoleUI", nullptr},
+    {eLT_RankChallenge, "CRankChallenge", nullptr},
+    {eLT_MapEditorEntry, "CUI01_02", nullptr},
+    {eLT_MissionSelect, "CUI01_03", nullptr},
+    {eLT_MatchLobby, "CUI01_04", nullptr},
+    {eLT_NewMatch, "CUI01_05", nullptr},
+    {eLT_MatchRounds, "CUI01_06", nullptr},
+    {eLT_Tools, "CUI01_07", nullptr},
+    {eLT_GiftBag, "CUI01_11", nullptr},
+    {eLT_MsgBoard, "CMsgBoard", nullptr},
+    {eLT_PersonalInfo, "CPersonalInfo", nullptr},
+    {eLT_CoinsShop, "CCoinsShop", nullptr},
+    {eLT_EventsPost, "CEventsPost", nullptr},
+    {eLT_FirstCharge, "CFirstCharge", nullptr},
+    {eLT_Help, "CHelpDocumentUI", nullptr},
+    {eLT_HeadImgShop, "CHeadImgShop", nullptr},
+    {eLT_Rank, "CRank", nullptr},
+    {eLT_RankState, "RankStateLayer", nullptr},
+    {eLT_RewardOrder, "CRewardOrder", nullptr},
+    {eLT_CollectedWord, "CollectedWord", nullptr},
+    {eLT_GameLoading, "CGameLoadingUI", loadingStandIn},
+    {eLT_MissionHud, "CUI02_01", nullptr},
+    {eLT_ScoreCount, "ScoreCount", nullptr},
+    {eLT_MissionResult, "CUI02_03", nullptr},
+    {eLT_MatchHud, "CUI02_04", nullptr},
+    {eLT_MatchPause, "CUI02_05", nullptr},
+    {eLT_Relive, "CUI02_06", nullptr},
+    {eLT_MissionPause, "CUI02_07", nullptr},
+    {eLT_WordOverlay, "CUI02_08", nullptr},
+    {eLT_LevelUp, "CUI02_11", nullptr},
+    {eLT_WeekReward, "CUI02_12", nullptr},
+    {eLT_WaterAim, "CUI02_13", nullptr},
+    {eLT_OpinionsBoard, "OpinionsBoard", nullptr},
+    {eLT_FBPay, "FBPay", nullptr},
+    {eLT_FBPayVal, "FBPayVal", nullptr},
+    {eLT_MyCardBill, "MyCardBill", nullptr},
+    {eLT_Empty, "CBaseUI", emptyLayer},
+};
+
+static_assert(std::ranges::is_sorted(kScreens, {}, &tagScreenRow::id), "rows in id order");
+
+}  // namespace
+
+std::span<const tagScreenRow> screenTable() { return kScreens; }
+
+const tagScreenRow* findScreen(int id) {
+  auto found = std::ranges::lower_bound(kScreens, id, {}, &tagScreenRow::id);
+  return found != std::end(kScreens) && found->id == id ? &*found : nullptr;
+}

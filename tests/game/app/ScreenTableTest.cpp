@@ -1,0 +1,82 @@
+// The screen table: each layer id that names a screen creates it, and the ids still waiting for
+// their screen are listed below. A screen that lands takes its line out of the list (and this
+// test fails until it does), so no placeholder passes for a screen.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/CLayerManager.h"
+#include "app/CPlaceholderUI.h"
+#include "app/ScreenTable.h"
+#include "engine/core/Ref.h"
+#include "tests/game/support/ShellTestSupport.h"
+
+namespace {
+
+// The ids whose screen is still a CPlaceholderUI, one a line.
+// clang-format off
+const std::set<int> kPlaceholderIds = {
+    eLT_Login,
+    eLT_PondletLogin,
+    eLT_CreateRole,
+    eLT_RankChallenge,
+    eLT_MapEditorEntry,
+    eLT_MissionSelect,
+    eLT_MatchLobby,
+    eLT_NewMatch,
+    eLT_MatchRounds,
+    eLT_Tools,
+    eLT_GiftBag,
+    eLT_MsgBoard,
+    eLT_PersonalInfo,
+    eLT_CoinsShop,
+    eLT_EventsPost,
+    eLT_FirstCharge,
+    eLT_Help,
+    eLT_HeadImgShop,
+    eLT_Rank,
+    eLT_RankState,
+    eLT_RewardOrder,
+    eLT_CollectedWord,
+    eLT_GameLoading,
+    eLT_MissionHud,
+    eLT_ScoreCount,
+    eLT_MissionResult,
+    eLT_MatchHud,
+    eLT_MatchPause,
+    eLT_Relive,
+    eLT_MissionPause,
+    eLT_WordOverlay,
+    eLT_LevelUp,
+    eLT_WeekReward,
+    eLT_WaterAim,
+    eLT_OpinionsBoard,
+    eLT_FBPay,
+    eLT_FBPayVal,
+    eLT_MyCardBill,
+};
+// clang-format on
+
+TEST(ScreenTable, EachIdCreatesItsScreenAndOnlyTheListedOnesArePlaceholders) {
+  testing_support::EngineHarness harness;
+  harness.boot(shell_test::gameBootOptions());
+  CLayerManager* layers = CLayerManager::getInst();
+  std::set<int> placeholders;
+  for (int id = kFirstLayerId; id <= kLastLayerId; ++id) {
+    const tagScreenRow* row = findScreen(id);
+    engine::RefPtr<CBaseUI> screen = layers->createUI(id);
+    if (!row) {
+      EXPECT_EQ(screen.get(), nullptr) << id;
+      continue;
+    }
+    ASSERT_NE(screen.get(), nullptr) << row->name;
+    if (auto* placeholder = dynamic_cast<CPlaceholderUI*>(screen.get())) {
+      placeholders.insert(id);
+      EXPECT_EQ(placeholder->getScreenName(), row->name) << id;
+    }
+  }
+  EXPECT_EQ(placeholders, kPlaceholderIds);
+}
+
+}  // namespace
