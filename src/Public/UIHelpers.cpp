@@ -6,7 +6,6 @@
 #include "Public/CCButton.h"
 #include "Public/CommonFunc.h"
 #include "Public/GraySprite.h"
-#include "app/AppDelegate.h"
 #include "app/Platform.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Clock.h"
@@ -170,9 +169,31 @@ bool showAdById(int id) {
   } else if (id == 6) {
     platform->showIntegralWall(flag);
   }
-  AppDelegate::setAdShown(true);
+  setAdShown(true);
   return true;
 }
+
+namespace {
+
+struct AdNotes {
+  bool pending = true;
+  bool shown = false;
+  bool sharing = false;
+};
+
+AdNotes& adNotes() {
+  static AdNotes notes;
+  return notes;
+}
+
+}  // namespace
+
+void setAdPending(bool pending) { adNotes().pending = pending; }
+bool isAdPending() { return adNotes().pending; }
+void setAdShown(bool shown) { adNotes().shown = shown; }
+bool isAdShown() { return adNotes().shown; }
+void setSharing(bool sharing) { adNotes().sharing = sharing; }
+bool isSharing() { return adNotes().sharing; }
 
 bool hideAdByType(int type) {
   Platform* platform = PlatformMgr::getInstance().getPlatform();

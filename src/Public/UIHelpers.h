@@ -57,3 +57,12 @@ long long getCurTimeWithInt();
 // Advertisement `id` of the configuration on the publisher channels (see UIHelpers.cpp).
 bool showAdById(int id);
 bool hideAdByType(int type);
+// The application's advertisement notes, read when it returns to the foreground: one is due
+// (from the start, after each background, after the offer wall), one was shown since the last
+// return (showAdById sets it), a share is under way (no full-screen advertisement then).
+void setAdPending(bool pending);
+bool isAdPending();
+void setAdShown(bool shown);
+bool isAdShown();
+void setSharing(bool sharing);
+bool isSharing();

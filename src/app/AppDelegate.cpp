@@ -23,16 +23,11 @@
 
 namespace {
 
-constexpr int kFlagMapEditorBuild = 1;
-constexpr int kFlagPaused = 9;
 constexpr int kEventForeground = 50;
 constexpr int kForegroundAdvertisement = 5;
 
 struct Notes {
   bool launched = false;
-  bool adPending = true;
-  bool adShown = false;
-  bool sharing = false;
   // The first return to the foreground comes with the launch itself on the device.
   bool firstForeground = true;
 };
@@ -44,12 +39,6 @@ Notes& notes() {
 
 }  // namespace
 
-void AppDelegate::setAdPending(bool pending) { notes().adPending = pending; }
-bool AppDelegate::isAdPending() { return notes().adPending; }
-void AppDelegate::setAdShown(bool shown) { notes().adShown = shown; }
-bool AppDelegate::isAdShown() { return notes().adShown; }
-void AppDelegate::setSharing(bool sharing) { notes().sharing = sharing; }
-bool AppDelegate::isSharing() { return notes().sharing; }
 bool AppDelegate::isLaunched() { return notes().launched; }
 
 std::vector<std::string> AppDelegate::searchPaths(const std::string& language) {
@@ -90,7 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-  notes().adPending = true;
+  setAdPending(true);
   engine::Director::getInstance().stopAnimation();
   DataCenter::setBool(kFlagPaused, true);
   CSoundManager::getInst()->pauseMusic();
@@ -157,14 +146,14 @@ void AppDelegate::applicationWillEnterForeground() {
     engine::log("applicationWillEnterForeground = %s, timeOffset = %lld\n", getCurTime().c_str(),
                 offset);
 
-    if (notes().adPending && !notes().adShown && !notes().sharing) {
-      notes().adPending = false;
-      notes().adShown = true;
+    if (isAdPending() && !isAdShown() && !isSharing()) {
+      setAdPending(false);
+      setAdShown(true);
       showAdById(kForegroundAdvertisement);
     } else {
-      notes().adShown = false;
+      setAdShown(false);
     }
-    notes().sharing = false;
+    setSharing(false);
   }
 }
 

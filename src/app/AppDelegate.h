@@ -21,14 +21,7 @@ class AppDelegate {
   void applicationDidEnterBackground();
   void applicationWillEnterForeground();
 
-  // The application's notes, shared with the screens: an advertisement is due, one was shown
-  // at the last return, a share is in progress.
-  static void setAdPending(bool pending);
-  static bool isAdPending();
-  static void setAdShown(bool shown);
-  static bool isAdShown();
-  static void setSharing(bool sharing);
-  static bool isSharing();
+  // The advertisement notes it reads on the way back are in Public/UIHelpers.h.
   static bool isLaunched();
 
   // The vitality and countdown after `offset` seconds away with `period` seconds per point;

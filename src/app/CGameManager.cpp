@@ -19,9 +19,6 @@
 #include "ui/game/CCollectionsManager.h"
 
 namespace {
-// Shared flags of the data centre.
-constexpr int kFlagTutorialDue = 3;
-constexpr int kFlagAppRunning = 4;
 constexpr int kTutorialMission = 98;
 constexpr float kFadeSeconds = 0.5f;
 }  // namespace
@@ -51,7 +48,7 @@ void CGameManager::forgetScene(CGameSence* scene) {
 }
 
 void CGameManager::appRun() {
-  DataCenter::setBool(kFlagAppRunning, true);
+  DataCenter::setBool(kFlagNetworkFailureFatal, true);
   menuLayerId_ = -1;
   engine::Scene* scene = engine::Scene::create();
   setIncomingScene(scene);

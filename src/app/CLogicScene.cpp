@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kFlagMapEditorBuild = 1;
-constexpr int kSlotLoginType = 15;
 // On this channel the platform decides whether music and sound may play.
 constexpr int kChannelMusicByPlatform = 1006001;
 
@@ -51,9 +49,9 @@ bool CLogicScene::init() {
     sound->setSoundOn(playMusic);
     sound->save();
   } else if (channel == kPublisherChannel) {
-    DataCenter::setInt(kSlotLoginType, 7);
+    DataCenter::setInt(kSlotPreferredAccountKind, 7);
   } else if (channel == kPublisherChannel2) {
-    DataCenter::setInt(kSlotLoginType, 8);
+    DataCenter::setInt(kSlotPreferredAccountKind, 8);
   }
 
   if (DataCenter::getBool(kFlagMapEditorBuild)) {

@@ -11,11 +11,6 @@
 #include "net/AccountRecords.h"
 #include "net/DataCenter.h"
 
-namespace {
-constexpr int kFlagAppRunning = 4;
-constexpr int kFlagLoggedIn = 5;
-}  // namespace
-
 bool CLogoScene::init() {
   if (!CGameSence::init()) return false;
   registerAsCurrent();
@@ -47,8 +42,8 @@ bool CLogoScene::init() {
 }
 
 void CLogoScene::checkNickname() {
-  DataCenter::setBool(kFlagAppRunning, false);
-  DataCenter::setBool(kFlagLoggedIn, true);
+  DataCenter::setBool(kFlagNetworkFailureFatal, false);
+  DataCenter::setBool(kFlagJustLoggedIn, true);
   const std::string& nick = CAccountData::instance()->nick;
   if (!nick.empty() && nick != "nil") {
     CGameManager::getInst()->changeState(CGameManager::eGS_Menu, -1);

@@ -8,7 +8,6 @@
 #include "net/DataCenter.h"
 
 namespace {
-constexpr int kFlagMapEditorBuild = 1;
 // Players who have unlocked fewer missions than this start on the mission map.
 constexpr int kMissionsBeforeRankChallenge = 8;
 }  // namespace

@@ -1,9 +1,27 @@
 // DataCenter: the process-wide store of a few typed global flags and values, keyed by small
-// integers. Each type has its own key space: bool 7 and int 7 are unrelated.
+// integers. Each type has its own key space: bool 7 and int 7 are unrelated. The keys in use are
+// named here and only here; code passes the names, never the numbers.
 #pragma once
 
 #include <map>
 #include <string>
+
+// Bool keys.
+inline constexpr int kFlagMapEditorBuild = 1;       // start in the map editor; false at launch
+inline constexpr int kFlagTutorialDue = 3;          // the player is a new hand: the tutorial runs
+inline constexpr int kFlagNetworkFailureFatal = 4;  // the error dialog of a failure ends the game
+inline constexpr int kFlagJustLoggedIn = 5;         // the notice board is still to be shown once
+inline constexpr int kFlagInvincible = 7;           // the invincibility item is running
+inline constexpr int kFlagRowRemovalRunning = 8;    // the fast line removal is scrolling
+inline constexpr int kFlagPaused = 9;               // the game is paused (board timers wait)
+// Int keys.
+inline constexpr int kSlotPayMethod = 12;             // chosen on the payment-type screen
+inline constexpr int kSlotPayTypeCode = 13;           // the pay-type code of that method
+inline constexpr int kSlotPriceRow = 14;              // the chosen row of a price list
+inline constexpr int kSlotPreferredAccountKind = 15;  // 7 or 8 on the publisher channels, ...
+// String keys: the publisher platform's e-mail and password of the current account.
+inline constexpr int kTextPublisherEmail = 10;
+inline constexpr int kTextPublisherPassword = 11;
 
 class DataDispatcher {
  public:

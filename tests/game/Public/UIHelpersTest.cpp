@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Public/UIHelpers.h"
-#include "app/AppDelegate.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Sprite.h"
@@ -87,7 +86,7 @@ class Advertisements : public UIHelpersScene {
       entry.show = 100;
       entry.p = 0;
     }
-    AppDelegate::setAdShown(false);
+    setAdShown(false);
   }
 };
 
@@ -96,7 +95,7 @@ TEST_F(Advertisements, OtherChannelsShowNothing) {
   for (int id : {0, 1, 5, 6}) EXPECT_FALSE(showAdById(id)) << id;
   EXPECT_FALSE(hideAdByType(1));
   EXPECT_TRUE(platform->calls.empty());
-  EXPECT_FALSE(AppDelegate::isAdShown());
+  EXPECT_FALSE(isAdShown());
 }
 
 TEST_F(Advertisements, EachIdAsksForItsKindOnThePublisherChannels) {
@@ -106,7 +105,7 @@ TEST_F(Advertisements, EachIdAsksForItsKindOnThePublisherChannels) {
   EXPECT_EQ(platform->calls,
             (std::vector<std::string>{"showAD 1", "showFullAD 1", "showFullAD 1", "showFullAD 1",
                                       "showFullAD 1", "showIntegralWall 1"}));
-  EXPECT_TRUE(AppDelegate::isAdShown());
+  EXPECT_TRUE(isAdShown());
   EXPECT_TRUE(hideAdByType(2));
   EXPECT_EQ(platform->calls.back(), "hideAD 2");
 }
@@ -118,5 +117,5 @@ TEST_F(Advertisements, AnIdPastTheConfigurationOrAFailedDrawShowsNothing) {
   CAdConfInfoData::instance()->list[0].show = 0;
   EXPECT_FALSE(showAdById(1));
   EXPECT_TRUE(platform->calls.empty());
-  EXPECT_FALSE(AppDelegate::isAdShown());
+  EXPECT_FALSE(isAdShown());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Public/GlobalSchedule.h"
+#include "Public/UIHelpers.h"
 #include "app/AppDelegate.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -67,7 +68,7 @@ TEST_F(AppDelegateTest, TimeAwayAcrossAMonthEndGivesTheVitalityEarned) {
   EXPECT_EQ(schedule->getCountdown(), 200);
 
   app.applicationDidEnterBackground();
-  EXPECT_TRUE(DataCenter::getBool(9));
+  EXPECT_TRUE(DataCenter::getBool(kFlagPaused));
   EXPECT_FALSE(engine::Director::getInstance().isAnimating());
   engine::Clock::advance(330);  // into February; "TLHFSJ" is 300 s a point
   schedule->setSecond(5);
@@ -76,7 +77,7 @@ TEST_F(AppDelegateTest, TimeAwayAcrossAMonthEndGivesTheVitalityEarned) {
   EXPECT_EQ(CRankChallengeData::instance()->vitality, 3);
   EXPECT_EQ(schedule->getCountdown(), 170);
   EXPECT_EQ(schedule->getSecond(), 1000) << "the screens' data counters are refreshed";
-  EXPECT_FALSE(DataCenter::getBool(9));
+  EXPECT_FALSE(DataCenter::getBool(kFlagPaused));
   EXPECT_TRUE(engine::Director::getInstance().isAnimating());
 }
 
@@ -116,7 +117,7 @@ TEST_F(AppDelegatePublisherTest, AnAdvertisementAtMostEveryOtherReturn) {
   app.applicationWillEnterForeground();  // nothing new: the note is cleared
   app.applicationDidEnterBackground();
   app.applicationWillEnterForeground();  // pending again
-  AppDelegate::setSharing(true);
+  setSharing(true);
   app.applicationDidEnterBackground();
   app.applicationWillEnterForeground();  // a share is under way: no advertisement
   std::vector<std::string> ads;
@@ -124,7 +125,7 @@ TEST_F(AppDelegatePublisherTest, AnAdvertisementAtMostEveryOtherReturn) {
     if (call.rfind("show", 0) == 0) ads.push_back(call);
   }
   EXPECT_EQ(ads, (std::vector<std::string>{"showFullAD 0", "showFullAD 0"}));
-  EXPECT_FALSE(AppDelegate::isSharing());
+  EXPECT_FALSE(isSharing());
 }
 
 TEST_F(AppDelegatePublisherTest, TheLanguageFolderIsTraditional) {

@@ -84,7 +84,7 @@ TEST_F(CGameManagerTest, LaunchRunsTheLogicSceneAndChecksTheVersion) {
   ASSERT_NE(logic, nullptr);
   EXPECT_EQ(logic->getParent(), engine::Director::getInstance().getRunningScene());
   EXPECT_EQ(CLayerManager::getInst()->getCurSence(), logic);
-  EXPECT_TRUE(DataCenter::getBool(4));
+  EXPECT_TRUE(DataCenter::getBool(kFlagNetworkFailureFatal));
   EXPECT_EQ(netCalls, std::vector<std::string>{"version 0 1000001"});
   EXPECT_LT(CProgressData::instance()->tipIndex, 8u);
   EXPECT_NE(log.firstStartingWith("total = 8, orderNum = "), "") << log.text();
@@ -103,7 +103,7 @@ TEST_F(CGameManagerTest, LaunchRunsTheLogicSceneAndChecksTheVersion) {
 TEST_F(CGameManagerTest, LaunchSetsPathsResolutionTickSeedAndFrameInterval) {
   const std::time_t now = 1801439940;
   engine::Clock::setFixed(now);
-  DataCenter::setBool(1, true);
+  DataCenter::setBool(kFlagMapEditorBuild, true);
   ASSERT_TRUE(gameMain());
   harness.stepFrames(1);
 
@@ -112,7 +112,7 @@ TEST_F(CGameManagerTest, LaunchSetsPathsResolutionTickSeedAndFrameInterval) {
                                       "music/", "Pictures/", "PicturesLang/Simple/"}));
   EXPECT_EQ(engine::Director::getInstance().getView().designSize, (engine::Size{640, 960}));
   EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(), 1.0 / 60);
-  EXPECT_FALSE(DataCenter::getBool(1));
+  EXPECT_FALSE(DataCenter::getBool(kFlagMapEditorBuild));
   EXPECT_EQ(netCalls, std::vector<std::string>{"version 0 1000001"});
 
   srand48(static_cast<long>(now) * 1000);
@@ -177,8 +177,8 @@ TEST_F(CGameManagerTest, TouchingTheLogoGoesToRoleCreationOrTheMenu) {
   ASSERT_NE(dynamic_cast<CLogoScene*>(current()), nullptr);
   harness.tap({320, 480});
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_CreateRole), nullptr);
-  EXPECT_FALSE(DataCenter::getBool(4));
-  EXPECT_TRUE(DataCenter::getBool(5));
+  EXPECT_FALSE(DataCenter::getBool(kFlagNetworkFailureFatal));
+  EXPECT_TRUE(DataCenter::getBool(kFlagJustLoggedIn));
 
   CAccountData::instance()->nick = "小草";
   harness.tap({320, 480});
@@ -204,7 +204,7 @@ TEST_F(CGameManagerTest, TheMenuOpensTheAskedScreenElseTheMissionMapForNewPlayer
 }
 
 TEST_F(CGameManagerTest, WithTheTutorialDueTheMenuBecomesTheTutorialGame) {
-  DataCenter::setBool(3, true);
+  DataCenter::setBool(kFlagTutorialDue, true);
   changeAndSettle(CGameManager::eGS_Menu);
   ASSERT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
   const DataGameStartInfo* start = CGameDataManager::getInst()->getDataGameStartInfo();

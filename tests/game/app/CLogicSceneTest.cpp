@@ -112,7 +112,7 @@ TEST_F(CLogicSceneTest, ALateLoginAfterTheSceneHasGoneIsIgnored) {
 }
 
 TEST_F(CLogicSceneTest, TheMapEditorBuildOpensTheEditorEntryInstead) {
-  DataCenter::setBool(1, true);
+  DataCenter::setBool(kFlagMapEditorBuild, true);
   CGameManager::getInst()->changeState(CGameManager::eGS_Logic, -1);
   harness.stepFor(1.0f);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MapEditorEntry), nullptr);
