@@ -12,7 +12,6 @@
 #include "Game/DataGameParamer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "net/DataCenter.h"
 
 namespace {
 
@@ -323,7 +322,7 @@ void CNodeData::createMapWithData(const CNodeMissionData& map) {
   checkInvariant();
 }
 
-bool CNodeData::checkPassOver() {
+bool CNodeData::checkPassOver() const {
   int minesDone = 0;
   int cellsDone = 0;
   for (const tagNodeData& cell : cells) {
@@ -333,7 +332,5 @@ bool CNodeData::checkPassOver() {
       ++cellsDone;
     }
   }
-  if (cellsDone != width * blockRows - mineCount || minesDone != mineCount) return false;
-  DataCenter::setBool(7, false);
-  return true;
+  return cellsDone == width * blockRows - mineCount && minesDone == mineCount;
 }

@@ -59,7 +59,9 @@ class CNodeData {
   void limitProp(int index);
   void calcDigit(int startRow, int columns, int rows);
 
-  bool checkPassOver();
+  // Whether the mission board is won. A question only: the mission's win check that asks it
+  // ends invincibility (kFlagInvincible) on a win.
+  bool checkPassOver() const;
 
   // A cell may receive a mine or a prop: neither a prop cell nor a mine nor opened.
   static bool isEligible(const tagNodeData& cell) {

@@ -2,16 +2,9 @@
 // tables.
 #include "Game/DataStrengthen.h"
 
-#include "app/CLayerManager.h"
 #include "engine/core/Log.h"
+#include "net/EventCenter.h"
 #include "tables/LogicTableMgr.h"
-
-namespace {
-
-constexpr int kMatchHudLayer = 29;
-constexpr int kPulseMessage = 3;
-
-}  // namespace
 
 void DataStrengthen::reset() {
   for (int& id : strengthenIds) id = eST_Empty;
@@ -39,7 +32,7 @@ float DataStrengthen::getValue(eAdditionType type) {
     for (const StrengthenRow& row : rows) {
       if (id != row.type) continue;
       value += row.value;
-      if (changed) CLayerManager::getInst()->dispath(kMatchHudLayer, kPulseMessage, &id);
+      if (changed) EventCenter::post(kEventItemCounted, &id);
     }
   }
   return value;

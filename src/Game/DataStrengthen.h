@@ -21,6 +21,9 @@ enum eStrengthenType {
 };
 
 struct DataStrengthen {
+  // Posted by getValue for each equipped item it counts while `changed` is set; the data points
+  // to the slot's item id. The match heads-up display pulses that item's icon.
+  static constexpr int kEventItemCounted = 60;
   static constexpr int kSlotCount = 3;
   // The bytes copied into a match recovery unit: the three ids and the changed flag.
   static constexpr int kRecordBytes = 13;
@@ -31,7 +34,7 @@ struct DataStrengthen {
   void reset();
   void strengthen(int slot, eStrengthenType id);
   int getStrengthenId(int slot) const;
-  // Also sends layer message 3 (the slot's id) to the match heads-up display, screen 29, for each
-  // equipped item that contributes while `changed` is set, so that its icon pulses.
+  // The bonus of `type`: the addition table's value plus that of each equipped item of the type
+  // (posting kEventItemCounted for each while `changed` is set).
   float getValue(eAdditionType type);
 };

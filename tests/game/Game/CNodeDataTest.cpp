@@ -401,12 +401,11 @@ TEST(MissionBoard, WonWhenEverySafeCellIsOpenAndEveryMineSigned) {
   *map.getDataInfo(3, 2) = 5;          // a prop never needs digging
   CNodeData& board = freshBoard(2);
   board.createMapWithData(map);
-  DataCenter::setBool(7, true);
+  DataCenter::setBool(kFlagInvincible, true);
   for (tagNodeData& cell : board.cells) {
     if (cell.type != eNT_Mine && cell.type != eNT_Prop) cell.isOpened = true;
   }
   EXPECT_FALSE(board.checkPassOver());
-  EXPECT_TRUE(DataCenter::getBool(7));
   int signedMines = 0;
   for (tagNodeData& cell : board.cells) {
     if (cell.type == eNT_Mine && signedMines++ < 2) cell.isSigned = true;
@@ -414,7 +413,7 @@ TEST(MissionBoard, WonWhenEverySafeCellIsOpenAndEveryMineSigned) {
   EXPECT_FALSE(board.checkPassOver());
   board.getNodeData({2, 0})->isOpened = true;  // the third mine exploded
   EXPECT_TRUE(board.checkPassOver());
-  EXPECT_FALSE(DataCenter::getBool(7));
+  EXPECT_TRUE(DataCenter::getBool(kFlagInvincible)) << "asking changes no flag";
 }
 
 TEST(BoardModel, ResetKeepsTheBoardAndZeroesTheProgress) {

@@ -6,27 +6,17 @@
 #include <vector>
 
 #include "Game/DataStrengthen.h"
-#include "app/CBaseUI.h"
-#include "app/CLayerManager.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
+#include "net/EventCenter.h"
 #include "tables/LogicTableMgr.h"
 #include "tests/support/GameFiles.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-class MessageScreen : public CBaseUI {
- public:
-  static MessageScreen* create() { return engine::createObject<MessageScreen>(); }
-  void dispath(int type, void* data) override {
-    messages.push_back({29, type});
-    pulsed.push_back(*static_cast<int*>(data));
-  }
-  std::vector<std::pair<int, int>> messages;
-  std::vector<int> pulsed;
-};
+// What the strengthen record announced on the event bus: the ids of the items it counted.
+std::vector<int> counted;
+void noteCounted(void* data) { counted.push_back(*static_cast<int*>(data)); }
 
 class TableFiles : public ::testing::Test {
  protected:
@@ -200,7 +190,7 @@ TEST_F(TableFiles, HeadTablesConvertNumbersListsAndTexts) {
   EXPECT_EQ(ad.firstProbability, 20);
 }
 
-TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndPulsesTheirIcons) {
+TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndAnnouncesThem) {
   write(LogicTableMgr::kAdditionFile,
         "<t><r><type>7</type><value>1.0</value></r><r><type>2</type><value>90</value></r></t>");
   write(
@@ -213,13 +203,8 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndPulsesTheirIcons) {
   EXPECT_EQ(tables.getStrengthenRowVec(7).size(), 2u);
   EXPECT_EQ(tables.getStrengthenRow(14).level, 2);
 
-  // The match heads-up display, screen 29, records the messages it gets.
-  engine::RefPtr<engine::Layer> sceneLayer(engine::Layer::create());
-  CLayerManager::getInst()->setCurSence(sceneLayer.get());
-  MessageScreen* hud = MessageScreen::create();
-  sceneLayer->addChild(hud, 0, 29);
-  std::vector<std::pair<int, int>>& messages = hud->messages;
-  std::vector<int>& pulsed = hud->pulsed;
+  // The record addresses no screen: the match heads-up display listens for the event.
+  EventCenter::subscribe(DataStrengthen::kEventItemCounted, noteCounted);
   DataStrengthen strengthen;
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_SettlementMultiplier), 1.0f);
   strengthen.strengthen(0, static_cast<eStrengthenType>(14));
@@ -227,23 +212,20 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndPulsesTheirIcons) {
   strengthen.strengthen(1, static_cast<eStrengthenType>(3));
   EXPECT_TRUE(strengthen.changed);
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_SettlementMultiplier), 1.2f);
-  EXPECT_EQ(messages, (std::vector<std::pair<int, int>>{{29, 3}, {29, 3}}));
-  EXPECT_EQ(pulsed, (std::vector<int>{14, 14}));
+  EXPECT_EQ(counted, (std::vector<int>{14, 14}));
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_StartSeconds), 100.0f);
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_MineRowScore), 0.0f);
 
-  messages.clear();
+  counted.clear();
   strengthen.changed = false;  // a recovered record that was not rolled again
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_StartSeconds), 100.0f);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(counted.empty());
 
   strengthen.reset();
   EXPECT_EQ(strengthen.getStrengthenId(0), eST_Empty);
   EXPECT_FALSE(strengthen.changed);
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_StartSeconds), 90.0f);
-  CLayerManager::getInst()->reset();
-  sceneLayer.reset();
-  engine::AutoreleasePool::current().drain();
+  EventCenter::unsubscribe(DataStrengthen::kEventItemCounted, noteCounted);
 }
 
 TEST(ShippedTables, EveryTableHasRowsAndCoversItsKeys) {
