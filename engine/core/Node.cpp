@@ -95,6 +95,7 @@ void Node::removeChild(Node* child, bool cleanup) {
   if (found == children_.end()) return;
   children_.erase(found);
   child->parent_ = nullptr;
+  onChildRemoved(child);
   child->release();
 }
 
@@ -109,6 +110,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
   std::vector<Node*> leaving;
   leaving.swap(children_);
+  childrenDirty_ = false;
+  // A node told of a lost part may put a fresh one in its place (a scroll view's container).
   for (Node* child : leaving) {
     if (running_ && child->running_) {
       child->onExitTransitionDidStart();
@@ -116,9 +119,9 @@ void Node::removeAllChildren(bool cleanup) {
     }
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
+    onChildRemoved(child);
     child->release();
   }
-  childrenDirty_ = false;
 }
 
 void Node::removeFromParent(bool cleanup) {

@@ -39,7 +39,8 @@ class Node : public Ref {
   virtual void addChild(Node* child);
   virtual void addChild(Node* child, int zOrder);
   virtual void addChild(Node* child, int zOrder, int tag);
-  // Removing stops the child's actions and timers when `cleanup` is true.
+  // Removing stops the child's actions and timers when `cleanup` is true. Every removal, by
+  // whichever call, ends in onChildRemoved.
   virtual void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
   void removeAllChildren(bool cleanup = true);
@@ -176,6 +177,10 @@ class Node : public Ref {
   Node();
 
  protected:
+  // Called when `child` has just left this node, while it is still alive. A node that keeps
+  // pointers to parts of itself forgets them here: `item->removeAllChildren()` must not leave
+  // an item that draws or updates a freed picture.
+  virtual void onChildRemoved(Node* child) {}
   void sortChildrenIfNeeded() const;
   void visitChildrenAndSelf(VisitState& state, const AffineTransform& world, uint8_t opacity,
                             const Color3B& color);

@@ -42,10 +42,7 @@ bool EditBox::initWithSize(Size size, Scale9Sprite* background) {
   label_->setAnchorPoint({0, 0.5f});
   label_->setPosition(kTextMargin, size.height / 2);
   label_->setCascadeOpacityEnabled(true);
-  textClip_ = ClipNode::create({0, 0, size.width, size.height});
-  textClip_->setCascadeOpacityEnabled(true);
-  textClip_->addChild(label_);
-  addChild(textClip_, 1);
+  addChild(label_, 1);
   updateLabel();
   return true;
 }
@@ -127,7 +124,7 @@ void EditBox::setInputFlag(EditBoxInputFlag flag) {
 
 void EditBox::setFontName(const std::string& fontName) {
   fontName_ = fontName;
-  label_->setFontName(fontName);
+  if (label_) label_->setFontName(fontName);
 }
 
 void EditBox::setFontSize(float size) {
@@ -158,6 +155,7 @@ const std::string& EditBox::getDisplayedText() const {
 
 void EditBox::updateLabel() {
   if (inputFlag_ == EditBoxInputFlag::Password) masked_.assign(utf8::length(text_), '*');
+  if (!label_) return;
   bool showingPlaceholder = text_.empty();
   label_->setFontSize(showingPlaceholder && placeholderFontSize_ > 0 ? placeholderFontSize_
                                                                      : fontSize_);
@@ -197,6 +195,18 @@ void EditBox::unregister() {
   if (!registered_) return;
   TouchDispatcher::getInstance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
   registered_ = false;
+}
+
+void EditBox::onChildRemoved(Node* child) {
+  if (child == background_) background_ = nullptr;
+  if (child == label_) label_ = nullptr;
+}
+
+void EditBox::visit(VisitState& state) {
+  if (!isVisible()) return;
+  AffineTransform world = state.parentTransform * getNodeToParentTransform();
+  const Size& size = getContentSize();
+  visitClipped(*this, state, world.apply(Rect{0, 0, size.width, size.height}));
 }
 
 bool EditBox::containsWorldPoint(Vec2 worldPoint) const {

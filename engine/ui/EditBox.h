@@ -13,7 +13,6 @@
 
 namespace engine {
 
-class ClipNode;
 class EditBox;
 class LabelTTF;
 class Scale9Sprite;
@@ -89,13 +88,19 @@ class EditBox : public Node, public TargetedTouchDelegate {
   int getTouchPriority() const { return priority_; }
   // What the box shows now: the text (masked for passwords) or the placeholder.
   const std::string& getDisplayedText() const;
+  // The label that shows it; null once it was removed.
   LabelTTF* getLabel() const { return label_; }
   Scale9Sprite* getBackground() const { return background_; }
 
   void onEnter() override;
   void onExit() override;
+  // Long text is cut at the box's edges.
+  void visit(VisitState& state) override;
   bool onTouchBegan(Touch* touch) override;
   void onTouchEnded(Touch* touch) override;
+
+ protected:
+  void onChildRemoved(Node* child) override;
 
  private:
   bool containsWorldPoint(Vec2 worldPoint) const;
@@ -120,9 +125,9 @@ class EditBox : public Node, public TargetedTouchDelegate {
   int priority_ = kDefaultTouchPriority;
   bool registered_ = false;
   int pressTouch_ = -1;
-  Scale9Sprite* background_ = nullptr;  // children
-  ClipNode* textClip_ = nullptr;        // keeps long text inside the box
-  LabelTTF* label_ = nullptr;           // child of textClip_
+  // Children, forgotten when removed: a box without its label keeps its text but shows none.
+  Scale9Sprite* background_ = nullptr;
+  LabelTTF* label_ = nullptr;
 };
 
 }  // namespace engine

@@ -112,6 +112,16 @@ void LabelBMFont::setAllGlyphsVisible(bool visible) {
     if (glyph) glyph->setVisible(visible);
 }
 
+void LabelBMFont::onChildRemoved(Node* child) {
+  auto pooled = std::find(pool_.begin(), pool_.end(), child);
+  if (pooled == pool_.end()) return;
+  // The pool holds the sprites in use first.
+  if (static_cast<std::size_t>(pooled - pool_.begin()) < glyphCount_) --glyphCount_;
+  pool_.erase(pooled);
+  std::replace(letters_.begin(), letters_.end(), static_cast<Sprite*>(child),
+               static_cast<Sprite*>(nullptr));
+}
+
 void LabelBMFont::updateLayout() {
   std::vector<char32_t> codes = utf8::decode(text_);
   const float placeholderSize = kPlaceholderTextureSize;

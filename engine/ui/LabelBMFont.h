@@ -50,6 +50,10 @@ class LabelBMFont : public Node {
 
   std::string debugDescription() const override;
 
+ protected:
+  // A glyph sprite removed from outside leaves its position without a glyph.
+  void onChildRemoved(Node* child) override;
+
  private:
   void updateLayout();
 

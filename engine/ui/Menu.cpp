@@ -69,9 +69,8 @@ void Menu::unregister() {
   registered_ = false;
 }
 
-void Menu::removeChild(Node* child, bool cleanup) {
-  if (selected_ && selected_.get() == child) selected_.reset();
-  Node::removeChild(child, cleanup);
+void Menu::onChildRemoved(Node* child) {
+  if (selected_.get() == child) selected_.reset();
 }
 
 MenuItem* Menu::itemAt(Vec2 worldPoint) const {

@@ -38,12 +38,15 @@ class Menu : public Node, public TargetedTouchDelegate {
 
   void onEnter() override;
   void onExit() override;
-  void removeChild(Node* child, bool cleanup = true) override;
 
   bool onTouchBegan(Touch* touch) override;
   void onTouchMoved(Touch* touch) override;
   void onTouchEnded(Touch* touch) override;
   void onTouchCancelled(Touch* touch) override;
+
+ protected:
+  // The pressed item, removed, is no longer pressed.
+  void onChildRemoved(Node* child) override;
 
  private:
   TargetedTouchDelegate* delegate() { return this; }

@@ -56,7 +56,7 @@ bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled,
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
   if (slot == image) return;
-  if (slot) removeChild(slot, true);
+  if (slot) removeChild(slot, true);  // clears the slot through onChildRemoved
   slot = image;
   if (image) {
     image->setAnchorPoint({0, 0});
@@ -79,6 +79,12 @@ Node* MenuItemSprite::getShownImage() const {
   if (!isEnabled()) return disabled_ ? disabled_ : normal_;
   if (isSelected()) return selected_ ? selected_ : normal_;
   return normal_;
+}
+
+void MenuItemSprite::onChildRemoved(Node* child) {
+  for (Node** slot : {&normal_, &selected_, &disabled_})
+    if (*slot == child) *slot = nullptr;
+  updateImages();
 }
 
 void MenuItemSprite::updateImages() {
@@ -186,6 +192,10 @@ void MenuItemLabel::setLabel(Node* label) {
   enabledColor_ = label_->getColor();
   addChild(label_);
   setContentSize(label_->getContentSize());
+}
+
+void MenuItemLabel::onChildRemoved(Node* child) {
+  if (child == label_) label_ = nullptr;
 }
 
 void MenuItemLabel::selected() {

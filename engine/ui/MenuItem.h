@@ -64,10 +64,14 @@ class MenuItemSprite : public MenuItem {
   void unselected() override;
   void setEnabled(bool enabled) override;
 
+ protected:
+  void onChildRemoved(Node* child) override;
+
  private:
   void replaceImage(Node*& slot, Node* image);
   void updateImages();
-  Node* normal_ = nullptr;  // children of the item
+  Node* normal_ = nullptr;  // children of the item, forgotten when removed
+
   Node* selected_ = nullptr;
   Node* disabled_ = nullptr;
 };
@@ -109,8 +113,11 @@ class MenuItemLabel : public MenuItem {
   void unselected() override;
   void setEnabled(bool enabled) override;
 
+ protected:
+  void onChildRemoved(Node* child) override;
+
  private:
-  Node* label_ = nullptr;
+  Node* label_ = nullptr;  // child, forgotten when removed
   float originalScale_ = 1;
   Color3B enabledColor_ = colors::white;
   Color3B disabledColor_{126, 126, 126};

@@ -40,6 +40,10 @@ bool RenderTexture::initWithSize(int width, int height) {
   return true;
 }
 
+void RenderTexture::onChildRemoved(Node* child) {
+  if (child == sprite_) sprite_ = nullptr;
+}
+
 void RenderTexture::startPass(bool keepContent, const Color4B& fill) {
   if (drawing_) log("RenderTexture: begin() while a pass is open; the open pass is dropped");
   drawing_ = true;

@@ -35,10 +35,14 @@ class RenderTexture : public Node {
   const std::string& getSavedPath() const { return savedPath_; }
 
   const Image& getImage() const { return image_; }
+  // The sprite that shows the picture; null once it was removed.
   Sprite* getSprite() const { return sprite_; }
   Texture* getTexture() const { return texture_.get(); }
   int getPixelWidth() const { return width_; }
   int getPixelHeight() const { return height_; }
+
+ protected:
+  void onChildRemoved(Node* child) override;
 
  private:
   void startPass(bool keepContent, const Color4B& fill);
@@ -50,7 +54,7 @@ class RenderTexture : public Node {
   bool drawing_ = false;
   DrawList pass_;
   RefPtr<Texture> texture_;
-  Sprite* sprite_ = nullptr;  // child
+  Sprite* sprite_ = nullptr;  // child, forgotten when removed (the picture lives on)
   std::string savedPath_;
 };
 

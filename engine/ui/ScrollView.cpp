@@ -2,6 +2,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/ui/ClipNode.h"
 
@@ -32,7 +33,8 @@ void ScrollView::setViewSize(Size size) {
 
 void ScrollView::setContainer(Node* container) {
   if (!container || container == container_) return;
-  if (container_) removeChild(container_, true);
+  // Forgotten first, so that its removal does not look like a loss to make good.
+  if (Node* old = std::exchange(container_, nullptr)) removeChild(old, true);
   container_ = container;
   container_->setIgnoreAnchorPointForPosition(false);
   container_->setAnchorPoint({0, 0});
@@ -43,6 +45,12 @@ void ScrollView::setContainer(Node* container) {
 void ScrollView::setContainerSize(Size size) {
   container_->setContentSize(size);
   applyOffset(clampedOffset(getContentOffset()));
+}
+
+void ScrollView::onChildRemoved(Node* child) {
+  if (child != container_) return;
+  container_ = nullptr;
+  setContainer(Node::create());
 }
 
 Size ScrollView::getContainerSize() const { return container_->getContentSize(); }

@@ -36,6 +36,8 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   void setViewSize(Size size);
   Size getViewSize() const { return getContentSize(); }
   Node* getContainer() const { return container_; }
+  // The old container leaves the view. Removing the container from outside (or all the view's
+  // children) leaves an empty one in its place.
   void setContainer(Node* container);
   // The container's content size (what is scrolled over).
   void setContainerSize(Size size);
@@ -80,6 +82,8 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   virtual void onScrolled() {}
   bool containsWorldPoint(Vec2 worldPoint) const;
   bool showsChildrenAt(Vec2 worldPoint) const override;
+  // A removed container is replaced by an empty one: the view always has one to scroll.
+  void onChildRemoved(Node* child) override;
 
  private:
   void registerTouches();
@@ -89,7 +93,7 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   void stepAnimatedScroll(float dt);
   void applyOffset(Vec2 offset);
 
-  Node* container_ = nullptr;  // child
+  Node* container_ = nullptr;  // child; never null after init
   Direction direction_ = Direction::Both;
   bool bounceable_ = true;
   bool clipping_ = true;

@@ -20,11 +20,11 @@ Slider* Slider::create(const std::string& trackFile, const std::string& progress
 bool Slider::initWithFiles(const std::string& trackFile, const std::string& progressFile,
                            const std::string& thumbFile) {
   setAnchorPoint({0.5f, 0.5f});
-  track_ = Sprite::create(trackFile);
-  Size size = track_->getContentSize();
+  Sprite* track = Sprite::create(trackFile);
+  Size size = track->getContentSize();
   setContentSize(size);
-  track_->setAnchorPoint({0, 0});
-  addChild(track_);
+  track->setAnchorPoint({0, 0});
+  addChild(track);
   progress_ = ProgressTimer::create(Sprite::create(progressFile));
   progress_->setType(ProgressTimer::Type::Bar);
   progress_->setMidpoint({0, 0.5f});
@@ -34,12 +34,17 @@ bool Slider::initWithFiles(const std::string& trackFile, const std::string& prog
   thumb_ = Sprite::create(thumbFile);
   addChild(thumb_);
   for (Node* child :
-       {static_cast<Node*>(track_), static_cast<Node*>(progress_), static_cast<Node*>(thumb_)}) {
+       {static_cast<Node*>(track), static_cast<Node*>(progress_), static_cast<Node*>(thumb_)}) {
     child->setCascadeOpacityEnabled(true);
     child->setCascadeColorEnabled(true);
   }
   updateLook();
   return true;
+}
+
+void Slider::onChildRemoved(Node* child) {
+  if (child == progress_) progress_ = nullptr;
+  if (child == thumb_) thumb_ = nullptr;
 }
 
 void Slider::setMinimumValue(float minimum) {
@@ -123,8 +128,8 @@ bool Slider::onTouchBegan(Touch* touch) {
   const Size& size = getContentSize();
   Rect area{0, 0, size.width, size.height};
   // The thumb may stand out of the track; touching it counts too.
-  Rect thumbArea = thumb_->getBoundingBox();
-  if (!area.containsPoint(local) && !thumbArea.containsPoint(local)) return false;
+  bool onThumb = thumb_ && thumb_->getBoundingBox().containsPoint(local);
+  if (!area.containsPoint(local) && !onThumb) return false;
   touchId_ = touch->getId();
   setValue(valueAt(touch->getLocation()));
   return true;

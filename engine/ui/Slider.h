@@ -50,13 +50,15 @@ class Slider : public Node, public TargetedTouchDelegate {
   void onTouchEnded(Touch* touch) override;
   void onTouchCancelled(Touch* touch) override;
 
+ protected:
+  void onChildRemoved(Node* child) override;
+
  private:
   float valueAt(Vec2 worldPoint) const;
   void updateLook();
   void unregister();
 
-  Sprite* track_ = nullptr;  // children
-  ProgressTimer* progress_ = nullptr;
+  ProgressTimer* progress_ = nullptr;  // children (with the track), forgotten when removed
   Sprite* thumb_ = nullptr;
   float minimum_ = 0;
   float maximum_ = 1;

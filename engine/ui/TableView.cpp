@@ -196,6 +196,12 @@ void TableView::onScrolled() {
   if (!updating_) updateVisibleCells();
 }
 
+void TableView::onChildRemoved(Node* child) {
+  Node* container = getContainer();
+  ScrollView::onChildRemoved(child);
+  if (getContainer() != container) reloadData();
+}
+
 void TableView::onTouchEnded(Touch* touch) {
   bool tap = isDragging() && !isTouchMoved();
   // The delegate may reload or remove the table.

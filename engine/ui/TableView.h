@@ -87,6 +87,8 @@ class TableView : public ScrollView {
 
  protected:
   void onScrolled() override;
+  // The cells left with a removed container: the fresh one is filled again.
+  void onChildRemoved(Node* child) override;
 
  private:
   bool isVertical() const { return getDirection() != Direction::Horizontal; }
