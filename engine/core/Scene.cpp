@@ -26,36 +26,8 @@ bool Layer::init() {
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-  if (touchEnabled_ == enabled) return;
   touchEnabled_ = enabled;
-  refreshTouchRegistration();
-}
-
-void Layer::setTouchMode(TouchMode mode) {
-  if (touchMode_ == mode) return;
-  touchMode_ = mode;
-  if (touchRegistered_) {
-    unregisterFromTouchDispatcher();
-    refreshTouchRegistration();
-  }
-}
-
-void Layer::setTouchPriority(int priority) {
-  if (touchPriority_ == priority) return;
-  touchPriority_ = priority;
-  if (touchRegistered_) {
-    unregisterFromTouchDispatcher();
-    refreshTouchRegistration();
-  }
-}
-
-void Layer::setSwallowsTouches(bool swallows) {
-  if (swallows_ == swallows) return;
-  swallows_ = swallows;
-  if (touchRegistered_) {
-    unregisterFromTouchDispatcher();
-    refreshTouchRegistration();
-  }
+  touches_.setActive(touchEnabled_ && isRunning());
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
@@ -70,44 +42,16 @@ void Layer::setKeypadEnabled(bool enabled) {
   }
 }
 
-void Layer::registerWithTouchDispatcher() {
-  auto& dispatcher = TouchDispatcher::getInstance();
-  if (touchMode_ == TouchMode::OneByOne) {
-    dispatcher.addTargetedDelegate(this, touchPriority_, swallows_);
-  } else {
-    dispatcher.addMultiTouchDelegate(this, touchPriority_);
-  }
-}
-
-void Layer::unregisterFromTouchDispatcher() {
-  if (!touchRegistered_) return;
-  TouchDispatcher::getInstance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-  TouchDispatcher::getInstance().removeDelegate(static_cast<MultiTouchDelegate*>(this));
-  touchRegistered_ = false;
-}
-
-void Layer::refreshTouchRegistration() { updateTouchRegistration(isRunning()); }
-
-void Layer::updateTouchRegistration(bool running) {
-  bool wanted = touchEnabled_ && running;
-  if (wanted && !touchRegistered_) {
-    registerWithTouchDispatcher();
-    touchRegistered_ = true;
-  } else if (!wanted && touchRegistered_) {
-    unregisterFromTouchDispatcher();
-  }
-}
-
 // The layer registers before its children enter: children that take touches at the layer's own
 // priority (the buttons of a swallowing dialog) register after it and so are served before it.
 void Layer::onEnter() {
-  updateTouchRegistration(true);
+  touches_.setActive(touchEnabled_);
   Node::onEnter();
   setKeypadEnabled(keypadEnabled_);
 }
 
 void Layer::onExit() {
-  unregisterFromTouchDispatcher();
+  touches_.setActive(false);
   if (keyRegistered_) {
     TouchDispatcher::getInstance().removeKeyDelegate(this);
     keyRegistered_ = false;

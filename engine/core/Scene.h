@@ -22,21 +22,22 @@ class Layer : public Node,
               public MultiTouchDelegate,
               public KeyDelegate {
  public:
-  enum class TouchMode { OneByOne, AllAtOnce };
+  using TouchMode = engine::TouchMode;
 
   static Layer* create();
   bool init() override;
 
   void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const { return touchEnabled_; }
-  void setTouchMode(TouchMode mode);
-  TouchMode getTouchMode() const { return touchMode_; }
-  // Lower numbers are served first.
-  void setTouchPriority(int priority);
-  int getTouchPriority() const { return touchPriority_; }
+  // A touch the layer follows when the mode changes is cancelled.
+  void setTouchMode(TouchMode mode) { touches_.setMode(mode); }
+  TouchMode getTouchMode() const { return touches_.getMode(); }
+  // Lower numbers are served first. A touch claimed before a change still ends here.
+  void setTouchPriority(int priority) { touches_.setPriority(priority); }
+  int getTouchPriority() const { return touches_.getPriority(); }
   // Swallowing (one-by-one mode): a touch this layer claims goes to no one else.
-  void setSwallowsTouches(bool swallows);
-  bool isSwallowsTouches() const { return swallows_; }
+  void setSwallowsTouches(bool swallows) { touches_.setSwallowsTouches(swallows); }
+  bool isSwallowsTouches() const { return touches_.isSwallowsTouches(); }
   void setKeypadEnabled(bool enabled);
   bool isKeypadEnabled() const { return keypadEnabled_; }
 
@@ -46,20 +47,11 @@ class Layer : public Node,
   void onEnter() override;
   void onExit() override;
 
- protected:
-  virtual void registerWithTouchDispatcher();
-  void unregisterFromTouchDispatcher();
-
  private:
-  void refreshTouchRegistration();
-  void updateTouchRegistration(bool running);
   bool touchEnabled_ = false;
   bool keypadEnabled_ = false;
-  bool swallows_ = true;
-  bool touchRegistered_ = false;
   bool keyRegistered_ = false;
-  TouchMode touchMode_ = TouchMode::OneByOne;
-  int touchPriority_ = 0;
+  TouchRegistration touches_{this, this, 0, true};
 };
 
 // A layer painted with one colour at its opacity (a SolidRect of its content size).

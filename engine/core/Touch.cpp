@@ -188,6 +188,45 @@ void TouchDispatcher::setPriority(const void* delegate, int priority) {
   state->applyPriority(delegate, priority);
 }
 
+void TouchDispatcher::setSwallowsTouches(const void* delegate, bool swallows) {
+  Impl* state = impl();
+  for (auto& handler : state->targeted)
+    if (!handler->removed && handler->matches(delegate)) handler->swallows = swallows;
+  for (auto& [list, handler] : state->pendingAdds)
+    if (handler && handler->matches(delegate)) handler->swallows = swallows;
+}
+
+void TouchDispatcher::cancelTouches(const void* delegate) {
+  Impl* state = impl();
+  // Gathered before any call: a callback may add or remove delegates and end touches.
+  std::vector<std::pair<TargetedTouchDelegate*, RefPtr<Touch>>> claimed;
+  MultiTouchDelegate* multi = nullptr;
+  for (auto& handler : state->targeted) {
+    if (handler->removed || !handler->matches(delegate)) continue;
+    for (int id : handler->claims)
+      if (Impl::Active* active = state->findTouch(id))
+        claimed.emplace_back(handler->targeted, active->touch);
+    handler->claims.clear();
+  }
+  for (auto& handler : state->multi)
+    if (!handler->removed && handler->matches(delegate)) multi = handler->multi;
+  std::vector<Touch*> freeFingers;
+  std::vector<RefPtr<Touch>> held;
+  if (multi) {
+    for (const auto& active : state->touches) {
+      if (active.swallowed) continue;
+      freeFingers.push_back(active.touch.get());
+      held.push_back(active.touch);
+    }
+  }
+  ++state->dispatching;
+  for (auto& [target, touch] : claimed) target->onTouchCancelled(touch.get());
+  if (multi && !freeFingers.empty() && state->isRegistered(delegate))
+    multi->onTouchesCancelled(freeFingers);
+  --state->dispatching;
+  state->settle();
+}
+
 void TouchDispatcher::removeAllDelegates() {
   Impl* state = impl();
   for (HandlerList* list : {&state->targeted, &state->multi}) {
@@ -377,6 +416,61 @@ void TouchDispatcher::dispatch(Phase phase, std::span<const TouchPoint> points) 
     }
   }
   state->settle();
+}
+
+// --- TouchRegistration ---------------------------------------------------------------------
+
+TouchRegistration::TouchRegistration(TargetedTouchDelegate* targeted, MultiTouchDelegate* multi,
+                                     int priority, bool swallows)
+    : targeted_(targeted), multi_(multi), priority_(priority), swallows_(swallows) {}
+
+TouchRegistration::~TouchRegistration() { setActive(false); }
+
+const void* TouchRegistration::registered() const {
+  if (mode_ == TouchMode::AllAtOnce && multi_) return multi_;
+  return targeted_;
+}
+
+void TouchRegistration::add() {
+  auto& dispatcher = TouchDispatcher::getInstance();
+  if (mode_ == TouchMode::AllAtOnce && multi_)
+    dispatcher.addMultiTouchDelegate(multi_, priority_);
+  else
+    dispatcher.addTargetedDelegate(targeted_, priority_, swallows_);
+}
+
+void TouchRegistration::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (active)
+    add();
+  else
+    TouchDispatcher::getInstance().removeDelegate(registered());
+}
+
+void TouchRegistration::setPriority(int priority) {
+  if (priority == priority_) return;
+  priority_ = priority;
+  if (active_) TouchDispatcher::getInstance().setPriority(registered(), priority);
+}
+
+void TouchRegistration::setSwallowsTouches(bool swallows) {
+  if (swallows == swallows_) return;
+  swallows_ = swallows;
+  if (active_) TouchDispatcher::getInstance().setSwallowsTouches(registered(), swallows);
+}
+
+void TouchRegistration::setMode(TouchMode mode) {
+  if (mode == mode_) return;
+  if (!active_) {
+    mode_ = mode;
+    return;
+  }
+  auto& dispatcher = TouchDispatcher::getInstance();
+  dispatcher.cancelTouches(registered());
+  dispatcher.removeDelegate(registered());
+  mode_ = mode;
+  add();
 }
 
 void TouchDispatcher::backKey() {

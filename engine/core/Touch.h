@@ -77,7 +77,12 @@ class TouchDispatcher {
   void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows);
   void addMultiTouchDelegate(MultiTouchDelegate* delegate, int priority);
   void removeDelegate(const void* delegate);
+  // Both keep the touches the delegate claimed: they still end (or cancel) where they began.
   void setPriority(const void* delegate, int priority);
+  void setSwallowsTouches(const void* delegate, bool swallows);
+  // The delegate hears a cancel for every touch it follows now (its claims; for a multi-touch
+  // delegate, the free fingers down) and follows none of them any more.
+  void cancelTouches(const void* delegate);
   void removeAllDelegates();
   void setDispatchEnabled(bool enabled) { enabled_ = enabled; }
   bool isDispatchEnabled() const { return enabled_; }
@@ -114,6 +119,43 @@ class TouchDispatcher {
   void endWhileDisabled(const TouchPoint& point);
   bool enabled_ = true;
   Impl* impl() const;
+};
+
+enum class TouchMode { OneByOne, AllAtOnce };
+
+// A touch handler's entry in the dispatcher, kept by the node that takes touches (layer, menu,
+// scroll view, edit box, slider): what it asks for and whether it is registered now. Priority
+// and swallowing change in place, keeping claimed touches; a change of mode must register anew,
+// so the touches the handler followed are cancelled first rather than left without an end.
+class TouchRegistration {
+ public:
+  // `multi` may be null for a handler that only ever takes touches one by one.
+  TouchRegistration(TargetedTouchDelegate* targeted, MultiTouchDelegate* multi, int priority,
+                    bool swallows);
+  ~TouchRegistration();
+  TouchRegistration(const TouchRegistration&) = delete;
+  TouchRegistration& operator=(const TouchRegistration&) = delete;
+
+  // Registers or unregisters (a node: while it runs and takes touches).
+  void setActive(bool active);
+  bool isActive() const { return active_; }
+  void setPriority(int priority);
+  int getPriority() const { return priority_; }
+  void setSwallowsTouches(bool swallows);
+  bool isSwallowsTouches() const { return swallows_; }
+  void setMode(TouchMode mode);
+  TouchMode getMode() const { return mode_; }
+
+ private:
+  void add();
+  const void* registered() const;
+
+  TargetedTouchDelegate* targeted_;
+  MultiTouchDelegate* multi_;
+  int priority_;
+  bool swallows_;
+  TouchMode mode_ = TouchMode::OneByOne;
+  bool active_ = false;
 };
 
 }  // namespace engine

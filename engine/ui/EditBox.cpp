@@ -14,7 +14,6 @@ constexpr float kTextMargin = 8;
 
 EditBox::~EditBox() {
   if (focusedBox == this) focusedBox = nullptr;
-  unregister();
 }
 
 EditBox* EditBox::create(Size size, Scale9Sprite* background) {
@@ -168,33 +167,16 @@ void EditBox::setEnabled(bool enabled) {
   if (!enabled) detachWithIME();
 }
 
-void EditBox::setTouchPriority(int priority) {
-  priority_ = priority;
-  if (registered_)
-    TouchDispatcher::getInstance().setPriority(static_cast<TargetedTouchDelegate*>(this), priority);
-}
-
 void EditBox::onEnter() {
   Node::onEnter();
-  if (!registered_) {
-    // Touches beside the box are seen (to give up the focus) but not claimed, so they still
-    // reach what lies there; a touch on the box is the box's alone.
-    TouchDispatcher::getInstance().addTargetedDelegate(this, priority_, true);
-    registered_ = true;
-  }
+  touches_.setActive(true);
 }
 
 void EditBox::onExit() {
   detachWithIME();
-  unregister();
+  touches_.setActive(false);
   pressTouch_ = -1;
   Node::onExit();
-}
-
-void EditBox::unregister() {
-  if (!registered_) return;
-  TouchDispatcher::getInstance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-  registered_ = false;
 }
 
 void EditBox::onChildRemoved(Node* child) {

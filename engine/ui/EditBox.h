@@ -84,8 +84,8 @@ class EditBox : public Node, public TargetedTouchDelegate {
   EditBoxDelegate* getDelegate() const { return delegate_; }
   void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
-  void setTouchPriority(int priority);
-  int getTouchPriority() const { return priority_; }
+  void setTouchPriority(int priority) { touches_.setPriority(priority); }
+  int getTouchPriority() const { return touches_.getPriority(); }
   // What the box shows now: the text (masked for passwords) or the placeholder.
   const std::string& getDisplayedText() const;
   // The label that shows it; null once it was removed.
@@ -106,7 +106,6 @@ class EditBox : public Node, public TargetedTouchDelegate {
   bool containsWorldPoint(Vec2 worldPoint) const;
   void updateLabel();
   void textChanged();
-  void unregister();
 
   std::string text_;
   std::string placeholder_;
@@ -122,8 +121,9 @@ class EditBox : public Node, public TargetedTouchDelegate {
   Color3B placeholderColor_ = colors::gray;
   EditBoxDelegate* delegate_ = nullptr;
   bool enabled_ = true;
-  int priority_ = kDefaultTouchPriority;
-  bool registered_ = false;
+  // Touches beside the box are seen (to give up the focus) but not claimed, so they still
+  // reach what lies there; a touch on the box is the box's alone.
+  TouchRegistration touches_{this, nullptr, kDefaultTouchPriority, true};
   int pressTouch_ = -1;
   // Children, forgotten when removed: a box without its label keeps its text but shows none.
   Scale9Sprite* background_ = nullptr;

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-Menu::~Menu() { unregister(); }
-
 Menu* Menu::create() { return createObject<Menu>(); }
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
@@ -32,11 +30,6 @@ bool Menu::init() {
   return true;
 }
 
-void Menu::setTouchPriority(int priority) {
-  priority_ = priority;
-  if (registered_) TouchDispatcher::getInstance().setPriority(delegate(), priority);
-}
-
 void Menu::setEnabled(bool enabled) {
   enabled_ = enabled;
   if (!enabled && selected_) {
@@ -47,26 +40,17 @@ void Menu::setEnabled(bool enabled) {
 
 void Menu::onEnter() {
   Node::onEnter();
-  if (!registered_) {
-    TouchDispatcher::getInstance().addTargetedDelegate(delegate(), priority_, true);
-    registered_ = true;
-  }
+  touches_.setActive(true);
 }
 
 void Menu::onExit() {
-  unregister();
+  touches_.setActive(false);
   if (selected_) {
     selected_->unselected();
     selected_.reset();
   }
   tracking_ = false;
   Node::onExit();
-}
-
-void Menu::unregister() {
-  if (!registered_) return;
-  TouchDispatcher::getInstance().removeDelegate(delegate());
-  registered_ = false;
 }
 
 void Menu::onChildRemoved(Node* child) {

@@ -19,14 +19,13 @@ class Menu : public Node, public TargetedTouchDelegate {
   static constexpr int kDefaultTouchPriority = -128;
 
   Menu() = default;
-  ~Menu() override;
   static Menu* create();
   static Menu* create(std::initializer_list<MenuItem*> items);
   static Menu* createWithArray(const std::vector<MenuItem*>& items);
   bool init() override;
 
-  void setTouchPriority(int priority);
-  int getTouchPriority() const { return priority_; }
+  void setTouchPriority(int priority) { touches_.setPriority(priority); }
+  int getTouchPriority() const { return touches_.getPriority(); }
   void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
   // The item being pressed, or null.
@@ -49,13 +48,10 @@ class Menu : public Node, public TargetedTouchDelegate {
   void onChildRemoved(Node* child) override;
 
  private:
-  TargetedTouchDelegate* delegate() { return this; }
   MenuItem* itemAt(Vec2 worldPoint) const;
-  void unregister();
 
-  int priority_ = kDefaultTouchPriority;
+  TouchRegistration touches_{this, nullptr, kDefaultTouchPriority, true};
   bool enabled_ = true;
-  bool registered_ = false;
   bool tracking_ = false;
   int trackedTouch_ = -1;
   RefPtr<MenuItem> selected_;

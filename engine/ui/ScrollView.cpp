@@ -11,8 +11,6 @@ namespace {
 const std::string kScrollTimer = "engine.scrollview.animation";
 }
 
-ScrollView::~ScrollView() { unregisterTouches(); }
-
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
   ScrollView* view = createObject<ScrollView>();
   return view && view->initWithViewSize(viewSize, container) ? view : nullptr;
@@ -122,40 +120,13 @@ void ScrollView::setTouchEnabled(bool enabled) {
   if (!enabled) releaseTouch();
 }
 
-void ScrollView::setTouchPriority(int priority) {
-  priority_ = priority;
-  if (registered_)
-    TouchDispatcher::getInstance().setPriority(static_cast<TargetedTouchDelegate*>(this), priority);
-}
-
-void ScrollView::setSwallowsTouches(bool swallows) {
-  if (swallows == swallows_) return;
-  swallows_ = swallows;
-  if (registered_) {
-    unregisterTouches();
-    registerTouches();
-  }
-}
-
-void ScrollView::registerTouches() {
-  if (registered_) return;
-  TouchDispatcher::getInstance().addTargetedDelegate(this, priority_, swallows_);
-  registered_ = true;
-}
-
-void ScrollView::unregisterTouches() {
-  if (!registered_) return;
-  TouchDispatcher::getInstance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-  registered_ = false;
-}
-
 void ScrollView::onEnter() {
   Node::onEnter();
-  registerTouches();
+  touches_.setActive(true);
 }
 
 void ScrollView::onExit() {
-  unregisterTouches();
+  touches_.setActive(false);
   releaseTouch();
   stopAnimatedScroll();
   Node::onExit();

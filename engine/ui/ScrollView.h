@@ -28,7 +28,6 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   static constexpr float kBounceSeconds = 0.2f;
 
   ScrollView() = default;
-  ~ScrollView() override;
   // A null container makes an empty one.
   static ScrollView* create(Size viewSize, Node* container = nullptr);
   bool initWithViewSize(Size viewSize, Node* container);
@@ -59,9 +58,9 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   bool isClippingToBounds() const { return clipping_; }
   void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const { return touchEnabled_; }
-  void setTouchPriority(int priority);
-  int getTouchPriority() const { return priority_; }
-  void setSwallowsTouches(bool swallows);
+  void setTouchPriority(int priority) { touches_.setPriority(priority); }
+  int getTouchPriority() const { return touches_.getPriority(); }
+  void setSwallowsTouches(bool swallows) { touches_.setSwallowsTouches(swallows); }
   void setDelegate(ScrollViewDelegate* delegate) { scrollDelegate_ = delegate; }
   ScrollViewDelegate* getDelegate() const { return scrollDelegate_; }
   bool isDragging() const { return dragging_; }
@@ -86,8 +85,6 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   void onChildRemoved(Node* child) override;
 
  private:
-  void registerTouches();
-  void unregisterTouches();
   void releaseTouch();
   void stopAnimatedScroll();
   void stepAnimatedScroll(float dt);
@@ -98,9 +95,7 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   bool bounceable_ = true;
   bool clipping_ = true;
   bool touchEnabled_ = true;
-  bool swallows_ = false;
-  int priority_ = 0;
-  bool registered_ = false;
+  TouchRegistration touches_{this, nullptr, 0, false};
   ScrollViewDelegate* scrollDelegate_ = nullptr;
 
   bool dragging_ = false;

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-Slider::~Slider() { unregister(); }
-
 Slider* Slider::create(const std::string& trackFile, const std::string& progressFile,
                        const std::string& thumbFile) {
   Slider* slider = createObject<Slider>();
@@ -96,30 +94,15 @@ float Slider::valueAt(Vec2 worldPoint) const {
   return minimum_ + fraction * (maximum_ - minimum_);
 }
 
-void Slider::setTouchPriority(int priority) {
-  priority_ = priority;
-  if (registered_)
-    TouchDispatcher::getInstance().setPriority(static_cast<TargetedTouchDelegate*>(this), priority);
-}
-
 void Slider::onEnter() {
   Node::onEnter();
-  if (!registered_) {
-    TouchDispatcher::getInstance().addTargetedDelegate(this, priority_, true);
-    registered_ = true;
-  }
+  touches_.setActive(true);
 }
 
 void Slider::onExit() {
-  unregister();
+  touches_.setActive(false);
   touchId_ = -1;
   Node::onExit();
-}
-
-void Slider::unregister() {
-  if (!registered_) return;
-  TouchDispatcher::getInstance().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-  registered_ = false;
 }
 
 bool Slider::onTouchBegan(Touch* touch) {

@@ -21,7 +21,6 @@ class Slider : public Node, public TargetedTouchDelegate {
   static constexpr int kDefaultTouchPriority = -128;
 
   Slider() = default;
-  ~Slider() override;
   static Slider* create(const std::string& trackFile, const std::string& progressFile,
                         const std::string& thumbFile);
   bool initWithFiles(const std::string& trackFile, const std::string& progressFile,
@@ -38,8 +37,8 @@ class Slider : public Node, public TargetedTouchDelegate {
   void setValueChangedCallback(Callback callback) { callback_ = std::move(callback); }
   void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
-  void setTouchPriority(int priority);
-  int getTouchPriority() const { return priority_; }
+  void setTouchPriority(int priority) { touches_.setPriority(priority); }
+  int getTouchPriority() const { return touches_.getPriority(); }
   Sprite* getThumb() const { return thumb_; }
   ProgressTimer* getProgress() const { return progress_; }
 
@@ -56,7 +55,6 @@ class Slider : public Node, public TargetedTouchDelegate {
  private:
   float valueAt(Vec2 worldPoint) const;
   void updateLook();
-  void unregister();
 
   ProgressTimer* progress_ = nullptr;  // children (with the track), forgotten when removed
   Sprite* thumb_ = nullptr;
@@ -65,8 +63,7 @@ class Slider : public Node, public TargetedTouchDelegate {
   float value_ = 0;
   Callback callback_;
   bool enabled_ = true;
-  int priority_ = kDefaultTouchPriority;
-  bool registered_ = false;
+  TouchRegistration touches_{this, nullptr, kDefaultTouchPriority, true};
   int touchId_ = -1;
 };
 

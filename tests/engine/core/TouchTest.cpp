@@ -263,6 +263,57 @@ TEST_F(TouchTest, ALayerTakesTouchesAndKeysOnlyWhileItRuns) {
   EXPECT_EQ(log, (Log{"layer began", "layer back"}));
 }
 
+// A layer that also says how its touches end, one by one or all at once.
+struct FollowingLayer : TouchLayer {
+  void onTouchEnded(Touch*) override { log->push_back("layer ended"); }
+  void onTouchCancelled(Touch*) override { log->push_back("layer cancelled"); }
+  void onTouchesBegan(const std::vector<Touch*>& touches) override {
+    log->push_back("layer all began " + std::to_string(touches.at(0)->getId()));
+  }
+  void onTouchesEnded(const std::vector<Touch*>& touches) override {
+    log->push_back("layer all ended " + std::to_string(touches.at(0)->getId()));
+  }
+};
+
+// A touch the layer claimed before its settings change ends at the layer all the same: changed
+// in place, or cancelled when the change must register it anew.
+TEST_F(TouchTest, ALayerChangingItsTouchSettingsEndsOrCancelsTheTouchItClaimed) {
+  struct Case {
+    const char* name;
+    std::function<void(Layer*)> change;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"priority",
+       [](Layer* l) { l->setTouchPriority(-10); },
+       {"layer began", "layer ended", "layer began", "layer ended"}},
+      {"swallowing",
+       [](Layer* l) { l->setSwallowsTouches(false); },
+       {"layer began", "layer ended", "layer began", "layer ended"}},
+      {"mode",
+       [](Layer* l) { l->setTouchMode(Layer::TouchMode::AllAtOnce); },
+       {"layer began", "layer cancelled", "layer all began 1", "layer all ended 1"}},
+  };
+  Scene* scene = Scene::create();
+  harness.run(scene);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    auto* layer = createObject<FollowingLayer>();
+    layer->log = &log;
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    harness.touchDown(0, {10, 10});
+    c.change(layer);
+    harness.touchMove(0, {12, 12});
+    harness.touchUp(0, {12, 12});
+    harness.tap({10, 10}, 1);  // served in the new way
+    EXPECT_EQ(log, c.expected);
+    layer->removeFromParent();
+    EXPECT_EQ(dispatcher.targetedDelegateCount() + dispatcher.multiTouchDelegateCount(), 0u);
+  }
+}
+
 // A dialog that swallows every touch, with a button at the dialog's own priority: the button
 // registers when it enters, after the dialog, and so is asked first.
 TEST_F(TouchTest, AButtonInsideASwallowingDialogAtItsPriorityIsServedFirst) {

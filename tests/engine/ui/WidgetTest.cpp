@@ -135,6 +135,24 @@ TEST_F(WidgetTest, ScrollClampsAtTheEndsWithoutBounce) {
   EXPECT_EQ(table->getContentOffset().y, 0);
 }
 
+// A list that starts swallowing (or moves in priority) while dragged keeps the drag: it ends
+// at the list, which then takes the next drag too.
+TEST_F(WidgetTest, ScrollViewKeepsItsDragWhenItsTouchSettingsChange) {
+  TableView* table = makeTable();
+  table->setBounceable(false);
+  Vec2 top = table->getContentOffset();
+  harness.touchDown(0, {50, 20});
+  table->setSwallowsTouches(true);
+  table->setTouchPriority(-5);
+  harness.touchMove(0, {50, 60});
+  harness.touchMove(0, {50, 120});
+  harness.touchUp(0, {50, 120});
+  EXPECT_FALSE(table->isDragging());
+  EXPECT_EQ(table->getContentOffset().y, top.y + 100);
+  harness.drag({50, 20}, {50, 120});
+  EXPECT_EQ(table->getContentOffset().y, top.y + 200);
+}
+
 TEST_F(WidgetTest, BouncingViewSlidesBackAfterRelease) {
   TableView* table = makeTable();
   Vec2 top = table->getContentOffset();
