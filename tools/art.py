@@ -27,6 +27,10 @@ PICTURES = {
     "digit_05.png": lambda: p.char_atlas("0123456789:", 47, 58, colour=(255, 250, 200)),
     "digit_06.png": lambda: p.char_atlas("0123456789:", 47, 58, colour=(120, 230, 90)),
     "style01_obstacle_04_crack.png": lambda: p.crack(),
+    # The board's own effects: lost life, invincibility, the invincibility countdown digits.
+    "life_lost_effect.png": lambda: p.vignette((230, 30, 30)),
+    "unmatchlight.png": lambda: p.vignette((255, 210, 60), depth=120, alpha=170),
+    "digit_09.png": lambda: p.char_atlas("0123456789", 33, 53, colour=(255, 235, 110)),
     # Overlays and shared widgets.
     "loading.png": lambda: p.spinner(),
     "sys_tips_bg.png": lambda: p.panel(500, 300),
@@ -63,6 +67,34 @@ LANGUAGE_PICTURES = {
     "logo_text.png": lambda lang: p.title_text("点击开始" if lang == "Simple" else "點擊開始"),
     "logo_text_01.png": lambda lang: p.title_text("加载中" if lang == "Simple" else "載入中"),
 }
+
+# The word shown over completed lines with mines, by their number: 1, 2, 3, 4 or more.
+WORDS = {
+    "ce_cool.png": (("酷！", "酷！"), (120, 220, 255)),
+    "ce_good.png": (("很好！", "很好！"), (140, 240, 110)),
+    "ce_perfect.png": (("完美！", "完美！"), (255, 220, 70)),
+    "ce_unbelievable.png": (("难以置信！", "難以置信！"), (255, 120, 200)),
+}
+for _name, ((_simple, _traditional), _colour) in WORDS.items():
+    LANGUAGE_PICTURES[_name] = (
+        lambda lang, s=_simple, t=_traditional, c=_colour:
+        p.word_picture(s if lang == "Simple" else t, c))
+# The invincibility title, shimmering from frame to frame.
+for _i in range(1, 16):
+    LANGUAGE_PICTURES["unmatchTitle_%05d.png" % _i] = (
+        lambda lang, i=_i: p.word_picture("无敌" if lang == "Simple" else "無敵",
+                                          (255, 200 + 3 * i, 60 + 10 * i), w=300, h=110))
+
+# Board effects drawn as files (the board view plays them frame by frame from files).
+for _name, _painter in (
+        frames("effect01_00%02d.png", 1, 5, lambda i, c: p.leaves(i, c))
+        + frames("effect02_00%02d.png", 1, 6, lambda i, c: p.sweep(i, c))
+        + frames("light_0000%d.png", 1, 5, lambda i, c: p.sparkle(i, c))
+        + frames("starEffect_%03d.png", 1, 8, lambda i, c: p.sparkle(i, c, w=270, h=270, points=8))
+        + frames("hand_action01_00%02d.png", 1, 17, lambda i, c: p.hand(i, c))
+        + frames("touch_effect01_00%02d.png", 1, 19,
+                 lambda i, c: p.burst(i, c, colour=(255, 255, 255), w=110, h=110))):
+    PICTURES[_name] = _painter
 
 # Prop icons by obstacle number (style01_obstacle_%02d.png): colour, symbol, shape.
 OBSTACLES = {

@@ -94,13 +94,21 @@ def make_generic(folder, taken):
     from concurrent.futures import ProcessPoolExecutor
     from PIL import Image
     jobs = []
+    # Screen names that art.py draws itself stay frames of the shared sheet too, in its drawing.
+    drawn_by_art = []
     for name in generic.names(pathlib.Path(__file__).resolve().parent):
         if name not in taken:
             taken.add(name)
             jobs.append((name, str(folder)))
+        elif name in art.PICTURES:
+            drawn_by_art.append(name)
     with ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
         results = list(pool.map(_paint_generic, jobs, chunksize=16))
     pictures = [(name, Image.frombytes("RGBA", size, data)) for name, size, data in results if size]
+    for name in drawn_by_art:
+        image = art.PICTURES[name]()
+        if image.width <= 320 and image.height <= 320:
+            pictures.append((name, image))
     places, height = pack(pictures, width=2048)
     sheet = Image.new("RGBA", (2048, max(4, height)), (0, 0, 0, 0))
     for frame, image, x, y in places:
@@ -136,6 +144,9 @@ def main():
     running = sounds.start(resources / "music", SUFFIX)  # sox runs while the pictures are drawn
     for name, painter in art.PICTURES.items():
         save_picture(painter(), pictures / name)
+    for name in art.LANGUAGE_PICTURES:
+        # A copy left in the shared folder by an older generator would shadow the language's.
+        (pictures / name).unlink(missing_ok=True)
     for language in art.LANGUAGES:
         for name, painter in art.LANGUAGE_PICTURES.items():
             save_picture(painter(language), resources / "PicturesLang" / language / name)

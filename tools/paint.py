@@ -419,3 +419,80 @@ def head(index, w=120, h=120):
     d.arc([w / 2 - 16, h / 2 + 10, w / 2 + 16, h / 2 + 34], 20, 160, fill=(160, 40, 40, 255), width=3)
     d.rectangle([0, 0, w - 1, h - 1], outline=(255, 255, 255, 255), width=3)
     return img
+
+
+# --- board effects -------------------------------------------------------------------------
+
+def vignette(colour, w=640, h=960, depth=160, alpha=200):
+    """A frame of colour that fades toward the middle: the screen flash of a lost life or of
+    invincibility."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    for k in range(depth):
+        a = int(alpha * (1 - k / depth) ** 2)
+        d.rectangle([k, k, w - 1 - k, h - 1 - k], outline=colour + (a,))
+    return img
+
+
+def sweep(frame, frames, w=630, h=90, colour=(255, 250, 200)):
+    """A band of light spreading along a completed row from its middle, then fading."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    t = (frame + 1) / frames
+    half = w / 2 * min(1.0, t * 1.6)
+    alpha = int(230 * (1 - max(0.0, t - 0.6) / 0.4 * 0.9))
+    d.rounded_rectangle([w / 2 - half, 18, w / 2 + half, h - 18], radius=26, fill=colour + (alpha // 2,))
+    d.rounded_rectangle([w / 2 - half * 0.9, 34, w / 2 + half * 0.9, h - 34], radius=12,
+                        fill=(255, 255, 255, alpha))
+    return img
+
+
+def leaves(frame, frames, w=110, h=110):
+    """Leaves flying up and out of a cleared mine."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    t = (frame + 1) / frames
+    alpha = int(255 * (1 - 0.75 * t))
+    for k in range(6):
+        a = -math.pi / 2 + (k - 2.5) * 0.5
+        r = 12 + 36 * t
+        x, y = w / 2 + math.cos(a) * r, h * 0.7 + math.sin(a) * r
+        d.ellipse([x - 9, y - 4, x + 9, y + 4], fill=(70 + 20 * k, 170, 50, alpha),
+                  outline=(30, 90, 20, alpha))
+    return img
+
+
+def sparkle(frame, frames, colour=(255, 220, 60), w=120, h=120, points=6):
+    """Stars thrown outward from the middle, growing and fading."""
+    img = blank(w, h)
+    t = (frame + 1) / frames
+    alpha = int(255 * (1 - 0.7 * t))
+    size = max(12, int(w * 0.3))
+    for k in range(points):
+        a = k * math.tau / points + t
+        r = (w / 2 - size / 2) * t
+        s = star(size, size, colour=colour, angle=a, alpha=alpha)
+        img.alpha_composite(s, (int(w / 2 + math.cos(a) * r - size / 2),
+                                int(h / 2 + math.sin(a) * r - size / 2)))
+    core = star(int(w * 0.5), int(h * 0.5), colour=(255, 255, 220), scale=1 - 0.6 * t, alpha=alpha)
+    img.alpha_composite(core, (w // 4, h // 4))
+    return img
+
+
+def hand(frame, frames, w=90, h=110):
+    """A pointing hand that taps: down on the middle frames, up at the ends."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    press = math.sin(math.pi * frame / max(1, frames - 1)) * 14
+    skin, edge = (255, 224, 190, 255), (150, 90, 50, 255)
+    top = 6 + press
+    d.rounded_rectangle([34, top, 52, top + 50], radius=9, fill=skin, outline=edge, width=3)
+    d.rounded_rectangle([22, top + 36, 76, top + 96], radius=16, fill=skin, outline=edge, width=3)
+    for k in range(3):
+        x = 54 + k * 7
+        d.line([(x, top + 40), (x, top + 56)], fill=edge, width=2)
+    return img
+
+
+def word_picture(text, colour, w=420, h=96):
+    return title_text(text, w, h, colour)

@@ -349,8 +349,8 @@ void CBaseNode::crack(engine::Node* parent) {
 
 void CBaseNode::breakUp(engine::Node* /*parent*/) {
   removeOverlay(crackSprite);
-  const char* pattern = propType == eNPT_Prop02 ? "style01_obstacle_03_00%02d.png"
-                                                : "style01_obstacle_04_00%02d.png";
+  const char* pattern =
+      propType == eNPT_Prop02 ? "style01_obstacle_03_00%02d.png" : "style01_obstacle_04_00%02d.png";
   runAction(engine::Sequence::create(
       CBusyHold::create(this, createFrameAnimate(pattern, 1, 6, 1 / 16.0f)),
       engine::CallFunc::create([this] {
