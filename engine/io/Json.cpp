@@ -57,6 +57,8 @@ std::size_t JsonItem::size() const {
   return count;
 }
 
+JsonItem JsonItem::next() const { return JsonItem(item_ ? item_->next : nullptr); }
+
 std::string JsonItem::name() const {
   return item_ && item_->string ? std::string(item_->string) : std::string();
 }

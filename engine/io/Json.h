@@ -37,6 +37,9 @@ class JsonItem {
   JsonItem element(std::size_t index) const;
   // Elements of an array or members of an object; 0 for anything else.
   std::size_t size() const;
+  // The item after this one in its array or object (absent after the last); walking a list
+  // with element(0) and next() takes linear time where element(i) for each i is quadratic.
+  JsonItem next() const;
   // The member name of an item reached through element() on an object; empty otherwise.
   std::string name() const;
 

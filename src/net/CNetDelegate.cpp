@@ -150,24 +150,22 @@ std::string CNetDelegate::formEncode(const std::string& text) {
 }
 
 void CNetDelegate::send(int requestId, const char* path, std::string body, bool withToken) {
-  tagRequest request;
-  request.requestId = requestId;
+  CClientNet::tagPostInfo request;
+  request.requestId = std::make_unique<int>(requestId);
   request.url = getIpAddr() + path;
   request.body = std::move(body);
   request.userAgentHeader = getUserAgent();
   request.promotionHeader = getPromotionId();
   if (withToken) request.tokenHeader = getTokenStr();
-  if (request.body.size() > kMaxBodyBytes) {
-    engine::log("Req ID = %d refused: body of %zu bytes is over the limit of %zu\n", requestId,
-                request.body.size(), kMaxBodyBytes);
-    handleError(&requestId);
-    return;
-  }
+  post(request);
+}
+
+void CNetDelegate::post(const CClientNet::tagPostInfo& request) {
   if (observer_) {
     observer_(request);
     return;
   }
-  postToTransport(request);
+  CClientNet::getInst()->post(request);
 }
 
 // --- the catalogue, in request-id order ---

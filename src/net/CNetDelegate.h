@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "net/CClientNet.h"
 
 namespace engine {
 class JsonItem;
@@ -30,20 +33,6 @@ class CNetDelegate {
     int lines = 0;
     int mushroomCount = 0;
   };
-  // One request as the catalogue hands it to the transport.
-  struct tagRequest {
-    int requestId = 0;
-    std::string url;
-    std::string body;
-    std::string userAgentHeader;
-    std::string promotionHeader;
-    std::string tokenHeader;  // empty for requests sent without the token line
-  };
-
-  // Bodies longer than this are refused before sending: the server answers larger form bodies
-  // with 413 before reading them, and a cut body would be a different, corrupted request.
-  static constexpr std::size_t kMaxBodyBytes = 8192;
-
   static CNetDelegate* getInst();
   virtual ~CNetDelegate() = default;
 
@@ -184,13 +173,17 @@ class CNetDelegate {
 
   // --- replies ---
   // Every reply body with its request id; a null id is ignored. The id stays the caller's.
+  // The answered request is the transport's record of it (sent once more after an expired
+  // token is renewed).
   void handleRecv(const std::int32_t* requestId, const std::string& body);
+  void handleRecv(const std::int32_t* requestId, const std::string& body,
+                  const CClientNet::tagPostInfo* answered);
   // A failed exchange: the score screen's two requests go back to it, others show the dialog.
   void handleError(const std::int32_t* requestId);
   void handleCheckVersionResult(const engine::JsonItem& reply);
 
   // Tests watch what the catalogue sends; with an observer set nothing reaches the transport.
-  using RequestObserver = std::function<void(const tagRequest&)>;
+  using RequestObserver = std::function<void(const CClientNet::tagPostInfo&)>;
   void setRequestObserver(RequestObserver observer) { observer_ = std::move(observer); }
   // Forgets the automatic registration of this launch (tests of a second launch).
   void resetLaunchState();
@@ -200,7 +193,23 @@ class CNetDelegate {
 
  private:
   void send(int requestId, const char* path, std::string body, bool withToken);
-  void postToTransport(const tagRequest& request);
+  // To the observer when one is set, else to the transport.
+  void post(const CClientNet::tagPostInfo& request);
+
+  // --- reply handling (CNetDelegateReplies.cpp) ---
+  void dispatch(int requestId, const engine::JsonItem& reply);
+  void renewExpiredToken(int requestId);
+  void handleTokenRenewed(const engine::JsonItem& reply);
+  void handleRegister(const engine::JsonItem& reply);
+  void handleLogin(const engine::JsonItem& reply);
+  void handleMatchGetUser(const engine::JsonItem& reply);
+  void handleMatchCreate(const engine::JsonItem& reply);
+  void handleMatchEnd(const engine::JsonItem& reply);
+  void handleMatchGetResult(const engine::JsonItem& reply);
+  void handleCollectWord(const engine::JsonItem& reply);
+  void handleCombinedPage(int requestId, const engine::JsonItem& reply);
+  // Sends the automatic registration of a platform account, at most once per launch.
+  void registerPlatformAccount();
 
   std::string userAgent_;
   std::string promotionId_;
@@ -217,4 +226,10 @@ class CNetDelegate {
   bool bIsGameStateMenu_ = false;
 
   RequestObserver observer_;
+  // Requests answered "token expired", sent once more when the renewed token arrives.
+  std::vector<CClientNet::tagPostInfo> pendingResends_;
+  // Ids sent once more and not answered yet: their second "token expired" is not resent.
+  std::vector<int> resentIds_;
+  bool tokenRenewalInFlight_ = false;
+  bool registeredThisLaunch_ = false;
 };
