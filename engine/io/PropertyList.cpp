@@ -113,7 +113,9 @@ std::string parseInto(const std::string& text, Dictionary& into) {
 }
 
 void appendEscaped(std::string& out, const std::string& text) {
-  bool onlySpaces = !text.empty() && text.find_first_not_of(" \t\n\r") == std::string::npos;
+  // The reader drops a text made only of white space, and it counts form feeds and vertical tabs
+  // as white space too: such a text is written as character references.
+  bool onlySpaces = !text.empty() && text.find_first_not_of(" \t\n\r\f\v") == std::string::npos;
   for (char c : text) {
     switch (c) {
       case '&':
@@ -136,6 +138,12 @@ void appendEscaped(std::string& out, const std::string& text) {
         break;
       case '\n':
         out += onlySpaces ? "&#10;" : "\n";
+        break;
+      case '\f':
+        out += onlySpaces ? "&#12;" : "\f";
+        break;
+      case '\v':
+        out += onlySpaces ? "&#11;" : "\v";
         break;
       case '\0':
         break;  // not representable in XML

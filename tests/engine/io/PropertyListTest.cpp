@@ -127,11 +127,14 @@ TEST_F(PropertyListTest, FilesAreFoundThroughTheSearchPathsAndMissingOnesLogOnce
 }
 
 TEST_F(PropertyListTest, WrittenListsReadBackTheSame) {
-  const std::string texts[] = {"plain",      "",       " ",        "\t\n ",       "a\r\nb",
-                               "  padded  ", "<&>\"'", "中文繁體", "line1\nline2"};
+  // Form feeds and vertical tabs count as white space to the XML reader too: a text of only
+  // white space must survive whichever kinds it holds.
+  const std::string texts[] = {"plain",        "",           " ",      "\t\n ",
+                               "a\r\nb",       "  padded  ", "<&>\"'", "中文繁體",
+                               "line1\nline2", " \f",        "\v",     "a\fb\vc"};
   Dictionary* written = Dictionary::create();
   for (std::size_t i = 0; i < std::size(texts); ++i)
-    written->setString(texts[i], "key" + std::to_string(9 - i) + texts[i]);
+    written->setString(texts[i], "key" + std::to_string(20 - i) + texts[i]);
   Dictionary* child = Dictionary::create();
   child->setString("inside", "k");
   ArrayObject* list = ArrayObject::create();
