@@ -24,11 +24,6 @@
 
 namespace {
 
-// Data-centre flags the board reads and writes.
-constexpr int kFlagInvincible = 7;
-constexpr int kFlagFastRemoval = 8;
-constexpr int kFlagPaused = 9;
-
 constexpr int kSoundDig = 4;
 constexpr int kSoundMine = 5;
 constexpr int kSoundChord = 6;
@@ -589,7 +584,7 @@ void CNodeView::translateCheck(int top) {
     ++pendingEffects;
     lineEffect(lines[i]);
   }
-  if (withMines > 0 && !DataCenter::getBool(kFlagFastRemoval)) showLineWord(withMines, wordY);
+  if (withMines > 0 && !DataCenter::getBool(kFlagRowRemovalRunning)) showLineWord(withMines, wordY);
 }
 
 void CNodeView::showLineWord(int lines, float y) {
@@ -676,7 +671,7 @@ int CNodeView::popUpCheck(int top) const {
 
 float CNodeView::popUpSeconds(int rows) const {
   float speed = 80;
-  if (DataCenter::getBool(kFlagFastRemoval) || forcePopUp) {
+  if (DataCenter::getBool(kFlagRowRemovalRunning) || forcePopUp) {
     speed = 3960;
   } else if (rows > 2 * visibleRows / 3) {
     speed = 480;

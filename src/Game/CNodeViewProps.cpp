@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kFlagInvincible = 7;
-constexpr int kFlagFastRemoval = 8;
-constexpr int kFlagPaused = 9;
-
 constexpr int kSoundObstacle01 = 11;
 constexpr int kSoundObstacle02 = 10;
 constexpr int kSoundTurtle = 16;
@@ -342,7 +338,7 @@ void CNodeView::userItem_06(tagNodeData* cell) {
   removeLineCB(curRowIndex);
   removeLineCB(curRowIndex + 1);
   curRowIndex += timeFastRemoveLines;
-  DataCenter::setBool(kFlagFastRemoval, true);
+  DataCenter::setBool(kFlagRowRemovalRunning, true);
   lostControll();
   schedule([this](float dt) { removeLineUpdate(dt); }, kRemoveLineTimer, 0.5f);
 }
@@ -355,7 +351,7 @@ void CNodeView::removeLineUpdate(float) {
   curRowIndex += timeFastRemoveLines;
   if (curRowIndex < curRow + fastRemoveLines + 2 && curRowIndex < maxRow) return;
   unschedule(kRemoveLineTimer);
-  DataCenter::setBool(kFlagFastRemoval, false);
+  DataCenter::setBool(kFlagRowRemovalRunning, false);
   forcePopUp = true;
   onControll();
 }
@@ -452,7 +448,7 @@ void CNodeView::removeUnMatchEffct() {
 void CNodeView::stopTimedProps() {
   unschedule(kRemoveLineTimer);
   unschedule(kInvincibleTimer);
-  DataCenter::setBool(kFlagFastRemoval, false);
+  DataCenter::setBool(kFlagRowRemovalRunning, false);
   DataCenter::setBool(kFlagInvincible, false);
   removeUnMatchEffct();
 }

@@ -47,7 +47,7 @@ TEST(CNodeViewPropsTest, FloorObstacleCracksBreaksAndGivesItsItem) {
 
 TEST(CNodeViewPropsTest, InvincibleTapBringsOutTheItemDigsSafeCellsAndSignsMines) {
   BoardBench bench("h.*\n...\n...");
-  DataCenter::setBool(7, true);
+  DataCenter::setBool(kFlagInvincible, true);
   bench.tap(0, 0);
   ASSERT_TRUE(bench.settle());
   EXPECT_EQ(bench.cell(0, 0).crackStage, 2);
@@ -215,7 +215,7 @@ TEST(CNodeViewPropsTest, FastLineRemovalRemovesItsRowsInSteps) {
     head.FastRemoveRowAdd = c.rowAdd;
     bench.view->setHeadStrength(head);
     bench.tap(5, 0);
-    EXPECT_TRUE(DataCenter::getBool(8));
+    EXPECT_TRUE(DataCenter::getBool(kFlagRowRemovalRunning));
     EXPECT_FALSE(bench.view->isControllable());
     // Row 0 is cleared: the removal starts at row 1 with rows 1 and 2.
     EXPECT_TRUE(bench.cell(0, 2).isOpened);
@@ -224,7 +224,7 @@ TEST(CNodeViewPropsTest, FastLineRemovalRemovesItsRowsInSteps) {
     EXPECT_TRUE(bench.cell(0, 4).isOpened);
     EXPECT_TRUE(bench.cell(0, 3).isSigned);
     bench.harness.stepFor(0.5f * static_cast<float>(c.rows / 2 - 2));
-    EXPECT_FALSE(DataCenter::getBool(8));
+    EXPECT_FALSE(DataCenter::getBool(kFlagRowRemovalRunning));
     EXPECT_TRUE(bench.view->isControllable());
     EXPECT_TRUE(bench.cell(1, c.rows).isOpened);
     EXPECT_FALSE(bench.cell(1, c.rows + 1).isOpened);
@@ -241,30 +241,30 @@ TEST(CNodeViewPropsTest, FastLineRemovalOnAClearedBoardEndsAtItsLastRow) {
   BoardBench bench("oooooRo\nooooooo\nooooooo");
   bench.tap(5, 0);
   bench.harness.stepFor(2);
-  EXPECT_FALSE(DataCenter::getBool(8));
+  EXPECT_FALSE(DataCenter::getBool(kFlagRowRemovalRunning));
   EXPECT_TRUE(bench.view->isControllable());
 }
 
 TEST(CNodeViewPropsTest, InvincibilityCountsDownToMinusOneAndPausesWithTheGame) {
   BoardBench bench(".I.\n...\n..*");
   bench.tap(1, 0);
-  EXPECT_TRUE(DataCenter::getBool(7));
+  EXPECT_TRUE(DataCenter::getBool(kFlagInvincible));
   ASSERT_NE(bench.view->getUnmatchLabel(), nullptr);
   std::vector<std::string> shown{testing_support::labelText(bench.view->getUnmatchLabel())};
   for (int second = 0; second < 10; ++second) {
     bench.harness.stepFor(1);
     if (second == 4) {
-      DataCenter::setBool(9, true);  // paused for two seconds: nothing moves
+      DataCenter::setBool(kFlagPaused, true);  // paused for two seconds: nothing moves
       bench.harness.stepFor(2);
-      DataCenter::setBool(9, false);
+      DataCenter::setBool(kFlagPaused, false);
     }
     shown.push_back(testing_support::labelText(bench.view->getUnmatchLabel()));
   }
   EXPECT_EQ(shown,
             (std::vector<std::string>{"9", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
-  EXPECT_TRUE(DataCenter::getBool(7));
+  EXPECT_TRUE(DataCenter::getBool(kFlagInvincible));
   bench.harness.stepFor(1);
-  EXPECT_FALSE(DataCenter::getBool(7));
+  EXPECT_FALSE(DataCenter::getBool(kFlagInvincible));
   EXPECT_EQ(bench.view->getUnmatchLabel(), nullptr);
 }
 

@@ -156,7 +156,7 @@ void BenchView::update(float dt) {
   translateCheck(board->topRow);
   const int complete = popUpCheck(board->topRow);
   if (complete < 3) return;
-  if (pendingEffects > 0 && !DataCenter::getBool(8)) return;
+  if (pendingEffects > 0 && !DataCenter::getBool(kFlagRowRemovalRunning)) return;
   popRows = complete - 2;
   gameAreaPopUp();
   board->topRow += popRows;
@@ -173,7 +173,8 @@ BoardBench::BoardBench(const std::string& layout) {
                          "music",  "Pictures",      "PicturesLang/Simple"};
   harness.boot(options);
   CGameDataManager::getInst()->getDataGamingInfo()->reset();
-  for (int flag : {7, 8, 9}) DataCenter::setBool(flag, false);
+  for (int flag : {kFlagInvincible, kFlagRowRemovalRunning, kFlagPaused})
+    DataCenter::setBool(flag, false);
   for (int id : {7, 11, 12, 13, 21, 25, 26, 27, 35}) EventCenter::subscribe(id, this);
   if (!buildBoard(layout)) ADD_FAILURE() << "bad board layout";
   engine::Scene* scene = engine::Scene::create();
