@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -55,6 +56,13 @@ void setLogSink(std::function<void(const std::string&)> sink) {
 
 void logAssert(const char* expression, const char* file, const char* function, int line) {
   log("Assert failed: %s (%s, %s, line %d)", expression, file, function, line);
+}
+
+void assertionFailed(const char* expression, const char* file, const char* function, int line) {
+  logAssert(expression, file, function, line);
+#if defined(GAME_SANITIZED)
+  std::abort();
+#endif
 }
 
 }  // namespace engine

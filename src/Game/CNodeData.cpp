@@ -42,7 +42,7 @@ void CNodeData::clearScanAround() {
 }
 
 void CNodeData::checkInvariant() const {
-  ENGINE_ASSERT(removedRows > totalRows ||
+  ENGINE_ASSERT(removedRows <= totalRows &&
                 cells.size() == static_cast<size_t>(totalRows - removedRows) * width);
 }
 
@@ -272,6 +272,7 @@ void CNodeData::clearInvalidData() {
   cells.erase(cells.begin(), cells.begin() + static_cast<long>(count));
   removedRows += blockRows;
   dropRow += blockRows;
+  checkInvariant();
 }
 
 void CNodeData::createMapWithData(const CNodeMissionData& map) {

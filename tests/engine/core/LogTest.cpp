@@ -1,5 +1,6 @@
 // Logging: formatted lines reach the installed sink whole, once-only messages appear once, the
-// game's assertion logs where it failed, and the tests' log capture nests.
+// game's assertion logs where it failed, a broken invariant stops the test build, and the tests'
+// log capture nests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,15 +30,28 @@ TEST(LogTest, OnceOnlyMessagesAppearOnceEvenWithPercentSigns) {
                                                    "Missing picture: \"other.png\""}));
 }
 
-TEST(LogTest, FailedAssertionLogsTheExpressionFileAndLine) {
+// The game's documented message: logged with where it was raised, and the game goes on.
+TEST(LogTest, AssertionMessageLogsTheExpressionFileAndLineAndGoesOn) {
   testing_support::LogCapture log;
+  engine::logAssert("duplicate", "GlobalSchedule.cpp", "start", 27);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "Assert failed: duplicate (GlobalSchedule.cpp, start, line 27)"});
+}
+
+// A broken invariant stops the sanitizer build (the one the tests run in) with the same line,
+// so that no test passes over one; any other build logs it and goes on.
+TEST(LogTest, BrokenInvariantAbortsTheSanitizerBuildAfterLoggingIt) {
   int value = 3;
   ENGINE_ASSERT(value == 3);
+#if defined(GAME_SANITIZED)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(ENGINE_ASSERT(value == 4),
+               "Assert failed: value == 4 \\(.*LogTest\\.cpp, .*, line [0-9]+\\)");
+#else
+  testing_support::LogCapture log;
   ENGINE_ASSERT(value == 4);
-  ASSERT_EQ(log.lines().size(), 1u);
-  const std::string line = log.firstStartingWith("Assert failed: value == 4");
-  EXPECT_NE(line.find("LogTest.cpp"), std::string::npos) << log.text();
-  EXPECT_NE(line.find("line "), std::string::npos);
+  EXPECT_EQ(log.count("Assert failed: value == 4 ("), 1) << log.text();
+#endif
 }
 
 // An inner capture takes the lines while it lives; the outer one gets them again afterwards.
