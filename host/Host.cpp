@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/EditBox.h"
+#include "host/BoardScene.h"
 #include "host/GameLaunch.h"
 #include "host/InputMapper.h"
 
@@ -95,10 +96,12 @@ int runHost(const HostOptions& options) {
   director.setFrameSize(frameSize);
   director.setDesignResolutionSize(kDesign);
 
-  bool launched = options.hostScene ? runHostScene() : launchGame(options, [] { quitSignal = 1; });
+  bool launched = options.hostScene ? runHostScene()
+                  : options.board   ? runBoardScene()
+                                    : launchGame(options, [] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
-  // The host's stand-in scene has no game to tell.
-  GameLifecycle lifecycle = options.hostScene || !launched
+  // The host's stand-in scene and the board have no game to tell.
+  GameLifecycle lifecycle = options.hostScene || options.board || !launched
                                 ? GameLifecycle({}, {})
                                 : GameLifecycle(gameDidEnterBackground, gameWillEnterForeground);
   lifecycle.started();

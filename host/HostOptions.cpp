@@ -47,6 +47,7 @@ std::string usage() {
          "  --size WxH              window or picture size in pixels (default 480x720)\n"
          "  --autoplay              let the autoplayer play\n"
          "  --host-scene            show the host's own test scene instead of the game\n"
+         "  --board                 play a generated board instead of the game\n"
          "  --server URL            game server address\n"
          "  --ca FILE               CA bundle that the server's certificate is checked against\n"
          "  --account-type N        platform account type\n"
@@ -78,6 +79,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
       options.fast = true;
     } else if (option == "--host-scene") {
       options.hostScene = true;
+    } else if (option == "--board") {
+      options.board = true;
     } else if (option == "--help" || option == "-h") {
       options.help = true;
     } else if (option == "--seconds" || option == "--after" || option == "--screenshot-every") {

@@ -31,6 +31,7 @@ struct HostOptions {
   std::string writable;
   std::string resources;
   bool hostScene = false;  // the host's own stand-in scene instead of the game
+  bool board = false;      // a playable board instead of the game
   bool help = false;
 
   // Whether the frames go to an off-screen software surface (screenshots) rather than a window

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "Game/CNodeData.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -56,6 +57,25 @@ TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
   EXPECT_EQ(std::atoll(foreground.c_str() + offset + 13), 0) << foreground;
   EXPECT_EQ(CRankChallengeData::instance()->vitality, vitality);
   EXPECT_TRUE(missing.empty()) << missing;
+}
+
+TEST(HeadlessRunTest, BoardRunShowsAPlayableBoardWithNoContentMissing) {
+  testing_support::TempDir writable;
+  std::string error;
+  auto options = host::parseOptions(
+      {"--headless", "--fast", "--seconds", "3", "--board", "--writable", writable.path()}, error);
+  ASSERT_TRUE(options) << error;
+  testing_support::LogCapture log;
+  EXPECT_EQ(host::runHost(*options), 0);
+  std::string missing;
+  for (const std::string& line : log.lines()) {
+    if (mentionsMissingContent(line)) missing += line + "\n";
+  }
+  EXPECT_TRUE(log.contains("stopped after 3.0 s"));
+  EXPECT_TRUE(missing.empty()) << missing;
+  // A generated board of seven columns was built for it.
+  EXPECT_EQ(CNodeData::getInst()->width, 7);
+  EXPECT_GE(CNodeData::getInst()->totalRows, 14);
 }
 
 TEST(HeadlessRunTest, ScreenshotRunSavesWhatThePlayerSees) {

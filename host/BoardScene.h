@@ -1,0 +1,11 @@
+// BoardScene: a playable board in the desktop window (`game --board`), reachable before the game
+// views of the missions and matches exist: a generated board that grows as it scrolls, dug,
+// signed and chorded with the mouse. Lives refill when they run out, so play goes on.
+#pragma once
+
+namespace host {
+
+// Builds the board and runs its scene; false when nothing could run.
+bool runBoardScene();
+
+}  // namespace host
