@@ -1,6 +1,6 @@
-// Board frame benchmarks: one frame of a 7-wide board window built as the board view builds it
-// (clip layer at the view's place, one cell sprite per cell of a 14-row block, opened digits,
-// signs, props with their resting animations), with no other animation and with 50 cell
+// Board frame benchmarks: one frame of the board view on a 7-wide board (its clip layer and one
+// cell sprite per cell of a 14-row block: opened digits, signs, props with their resting
+// animations), with no other animation and with 50 cell
 // animations running; stepped and walked into a draw list (null renderer), and the same frame
 // drawn by the SDL2 software renderer at 640 x 960 over a full-screen background. A replaced
 // global operator new counts allocations per frame.
@@ -14,7 +14,7 @@
 
 #include "Game/CBaseNode.h"
 #include "Game/CNodeData.h"
-#include "Public/CClipLayer.h"
+#include "Game/CNodeView.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
@@ -36,8 +36,6 @@ void layOutBoard(CNodeData& board) {
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
       tagNodeData& cell = *board.getNodeData({x, y});
-      cell.x = x;
-      cell.y = y;
       const int pick = (x * 7 + y * 3) % 11;
       if (pick == 0) {
         cell.type = eNT_Mine;
@@ -63,7 +61,7 @@ void setUpResources() {
   files.setSearchPaths({"Pictures"});
 }
 
-// The scene: optional background, then the clip layer with the board layer and its cells.
+// The scene: optional background, then the board view over the laid-out board.
 engine::Scene* buildScene(bool background, int animations) {
   engine::Director& director = engine::Director::getInstance();
   director.reset();
@@ -79,22 +77,9 @@ engine::Scene* buildScene(bool background, int animations) {
     back->setPosition(320, 480);
     scene->addChild(back);
   }
-  CClipLayer* clip = CClipLayer::create();
-  clip->setClipRect({0, 0, 630, 765});
-  clip->setIsClip(true);
-  clip->setPosition(5, -40);
-  scene->addChild(clip, 1);
-  engine::Layer* boardLayer = engine::Layer::create();
-  clip->addChild(boardLayer);
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kColumns; ++x) {
-      tagNodeData* cell = board.getNodeData({x, y});
-      CBaseNode* node = CBaseNode::create(cell, boardLayer, y);
-      node->setPosition(45.0f + 90 * x, 725.0f - 90 * y);
-      if (cell->isOpened) node->open(false);
-      cell->node = node;
-    }
-  }
+  CNodeView* view = CNodeView::create();
+  scene->addChild(view, 1, 38);
+  view->initGameView(kColumns);
   // Looping cell animations in the visible rows: stepped mines' flowers, judged signs'
   // creatures and stars waiting on broken obstacles.
   for (int i = 0; i < animations; ++i) {

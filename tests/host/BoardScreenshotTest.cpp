@@ -43,9 +43,7 @@ class BoardScreenshotTest : public ::testing::Test {
     renderer = offscreen.get();
     engine::Renderer::install(std::move(offscreen));
   }
-  void TearDown() override {
-    engine::Renderer::install(std::make_unique<engine::NullRenderer>());
-  }
+  void TearDown() override { engine::Renderer::install(std::make_unique<engine::NullRenderer>()); }
 
   // The picture once every animation has played out (the dust of the last cells the flood
   // reaches settles about 0.7 s after the dig).
@@ -102,8 +100,8 @@ TEST_F(BoardScreenshotTest, ADigOpensTheCellsItShouldAndNoOthers) {
       const Shade shade = cellShade(after, x, y);
       if (bench.cell(x, y).isOpened) {
         ++opened;
-        EXPECT_TRUE(shade.isGround()) << "opened cell " << x << "," << y << " shows "
-                                      << shade.red << "," << shade.green << "," << shade.blue;
+        EXPECT_TRUE(shade.isGround()) << "opened cell " << x << "," << y << " shows " << shade.red
+                                      << "," << shade.green << "," << shade.blue;
       } else {
         EXPECT_TRUE(shade.isGrass()) << "closed cell " << x << "," << y;
       }
