@@ -1,7 +1,8 @@
 // Host benchmarks: one frame of 2,000 moving sprites at 640 x 960 through the engine (actions,
 // scene walk, draw list) and the SDL2 software renderer, against a bare SDL2 loop drawing the same
-// 2,000 pictures at the same places with the same renderer. The ratio of the two is the engine's
-// overhead over plain SDL; it is reported as the "overhead" counter of the engine benchmark.
+// 2,000 pictures with the same renderer, from a texture of the same pixel format and at the same
+// whole-pixel rectangles the engine drew. The ratio of the two is the engine's overhead over
+// plain SDL; it is reported as the "overhead_ratio" counter of the engine benchmark.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -65,12 +66,15 @@ void setUpEngine(engine::SdlRenderer*& renderer, bool turning = false) {
   director.mainLoop(kFrame);
 }
 
-// Plain SDL: its own off-screen surface and software renderer, and the same picture.
+// Plain SDL: its own off-screen surface and software renderer, and the same picture in the
+// surface's format, as the engine keeps its pictures (a loader's RGBA copy blends slower).
 struct BareSdl {
   BareSdl() {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_Surface* picture = IMG_Load(picturePath().c_str());
+    SDL_Surface* loaded = IMG_Load(picturePath().c_str());
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
     texture = SDL_CreateTextureFromSurface(renderer, picture);
     SDL_FreeSurface(picture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -81,10 +85,10 @@ struct BareSdl {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
-  void frame(const std::vector<SDL_FRect>& places) {
+  void frame(const std::vector<SDL_Rect>& places) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (const SDL_FRect& place : places) SDL_RenderCopyF(renderer, texture, nullptr, &place);
+    for (const SDL_Rect& place : places) SDL_RenderCopy(renderer, texture, nullptr, &place);
     SDL_RenderPresent(renderer);
   }
   SDL_Surface* surface = nullptr;
@@ -92,14 +96,19 @@ struct BareSdl {
   SDL_Texture* texture = nullptr;
 };
 
-// Where the engine's last frame drew its pictures, in the bare loop's pixels.
-void placesOf(const engine::DrawList& list, std::vector<SDL_FRect>& places) {
+// Where the engine's last frame drew its pictures, in the bare loop's pixels: the renderer's
+// rectangles, each edge rounded to a whole pixel (scale 1, no letter-box, y downward).
+void placesOf(const engine::DrawList& list, std::vector<SDL_Rect>& places) {
   places.clear();
   for (const engine::DrawCommand& command : list.commands()) {
     if (command.kind != engine::DrawKind::Quad) continue;
-    engine::Vec2 origin = command.transform.apply({0, 0});
-    places.push_back(
-        {origin.x, 960 - origin.y - command.size.height, command.size.width, command.size.height});
+    engine::Vec2 low = command.transform.apply({0, 0});
+    engine::Vec2 high = command.transform.apply({command.size.width, command.size.height});
+    int left = static_cast<int>(std::lround(low.x));
+    int right = static_cast<int>(std::lround(high.x));
+    int top = static_cast<int>(std::lround(960 - high.y));
+    int bottom = static_cast<int>(std::lround(960 - low.y));
+    places.push_back({left, top, right - left, bottom - top});
   }
 }
 
@@ -110,7 +119,7 @@ void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
   setUpEngine(renderer);
   engine::Director& director = engine::Director::getInstance();
   BareSdl bare;
-  std::vector<SDL_FRect> places;
+  std::vector<SDL_Rect> places;
   places.reserve(kSprites);
   using Clock = std::chrono::steady_clock;
   Clock::duration engineTime{};
