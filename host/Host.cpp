@@ -51,8 +51,25 @@ bool saveScreen(engine::SdlRenderer& renderer, const std::string& path) {
 
 }  // namespace
 
-void followWindowSize(engine::SdlRenderer& renderer) {
-  engine::Director::getInstance().setFrameSize(renderer.outputSize());
+void followOutputEvent(engine::SdlRenderer& renderer, const SDL_Event& event) {
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    renderer.redrawNext();
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      engine::Director::getInstance().setFrameSize(renderer.outputSize());
+      renderer.redrawNext();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      renderer.redrawNext();
+      break;
+    default:
+      break;
+  }
 }
 
 int runHost(const HostOptions& options) {
@@ -128,12 +145,8 @@ int runHost(const HostOptions& options) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit = true;
-        if (event.type == SDL_WINDOWEVENT && sdl) {
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            followWindowSize(*sdl);
-          }
-          lifecycle.windowEvent(event.window.event);
-        }
+        if (sdl) followOutputEvent(*sdl, event);
+        if (event.type == SDL_WINDOWEVENT) lifecycle.windowEvent(event.window.event);
         input.handle(event, director.getView());
       }
     }
@@ -172,6 +185,10 @@ int runHost(const HostOptions& options) {
   director.end();
   engine::AutoreleasePool::current().drain();
   engine::AudioEngine::install(nullptr);
+  if (sdl) {
+    engine::log("game: %lu frames drawn, %lu still frames not drawn again", sdl->framesDrawn(),
+                sdl->framesSkipped());
+  }
   engine::Renderer::install(std::make_unique<engine::NullRenderer>());
   if (options.screenshotEvery > 0) {
     engine::log("game: %d screenshots in %s", shots, options.screenshotDir.c_str());

@@ -6,6 +6,8 @@
 
 #include "host/HostOptions.h"
 
+union SDL_Event;
+
 namespace engine {
 class SdlRenderer;
 }
@@ -15,8 +17,9 @@ namespace host {
 // Runs the game as the options say; the process's exit code.
 int runHost(const HostOptions& options);
 
-// The window changed size: the director maps the design into the renderer's new output. Frames
-// are drawn and touches read with the director's one mapping.
-void followWindowSize(engine::SdlRenderer& renderer);
+// An event that changes what the output can show. A new window size goes to the director, whose
+// one mapping both draws frames and reads touches; a resized, exposed, restored or reset output
+// is drawn again at the next frame, even of a still scene.
+void followOutputEvent(engine::SdlRenderer& renderer, const SDL_Event& event);
 
 }  // namespace host

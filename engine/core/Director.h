@@ -30,6 +30,7 @@ struct ViewMapping {
   Vec2 designToFrame(Vec2 designPoint) const;
   // The mapping of `design` into `frame`; scale 1 at the origin for an empty frame.
   static ViewMapping showAll(Size frame, Size design);
+  bool operator==(const ViewMapping&) const = default;
 };
 
 class Director {

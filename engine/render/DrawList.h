@@ -81,6 +81,9 @@ struct DrawCommand {
 
   // PushClip
   Rect clipRect;
+
+  // Every member alike; texts by where they are, so equal commands may still differ in text.
+  bool operator==(const DrawCommand&) const = default;
 };
 
 class DrawList {

@@ -120,7 +120,10 @@ TEST(HeadlessRunTest, AResizedWindowKeepsDrawingAndTouchesInAgreement) {
   auto window = engine::SdlRenderer::createWindow("test", 320, 480);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   SDL_SetWindowSize(window->window(), 1000, 500);  // wide: the design is 333 wide in the middle
-  host::followWindowSize(*window);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  host::followOutputEvent(*window, resized);
   engine::Director& director = engine::Director::getInstance();
   const engine::ViewMapping& view = director.getView();
   ASSERT_EQ(view.frameSize, engine::Size(1000, 500));

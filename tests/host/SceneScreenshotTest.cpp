@@ -1,6 +1,7 @@
 // Screenshots of scenes built from the engine's nodes, drawn by the SDL2 software renderer: what a
 // player would see of sprites and sheet frames, labels of the three kinds, progress bars,
 // clipping, render textures with the mask blend and nine-patches; and the host's logo scene.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "PixelProbe.h"
 #include "app/CLogoScene.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Texture.h"
 #include "host/GameLaunch.h"
+#include "host/Host.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -278,6 +281,79 @@ TEST_F(SceneScreenshotTest, TexturesLetGoAreFreedAndPicturesComeBackWhenShownAga
   Image image = renderer->readFrame();
   EXPECT_TRUE(near(designPixel(image, 200, 200), kWhite)) << describe(designPixel(image, 200, 200));
   EXPECT_TRUE(near(designPixel(image, 300, 300), kBlack)) << describe(designPixel(image, 300, 300));
+}
+
+// A still screen is not drawn again frame after frame; anything that changes what it shows is.
+TEST_F(SceneScreenshotTest, StillFramesAreSkippedAndEveryKindOfChangeIsDrawn) {
+  Scene* scene = Scene::create();
+  Sprite* block = Sprite::create(white);
+  block->setPosition(100, 100);
+  LabelTTF* label = LabelTTF::create("3", "", 30);
+  label->setPosition(400, 800);
+  RenderTexture* target = RenderTexture::create(50, 50);
+  target->beginWithClear(Color4B{255, 0, 0, 255});
+  target->end();
+  target->setPosition(500, 300);
+  scene->addChild(block);
+  scene->addChild(label);
+  scene->addChild(target);
+  harness.run(scene);
+  harness.stepFrames(2);
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    int frames;  // stepped after the change
+    int draws;   // of them drawn
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 1, 0},
+      {"a node moved", [&] { block->setPosition(100, 200); }, 1, 1},
+      // An action's first frame starts it where the node stands; each later one moves it, and
+      // once it has ended the screen is still again.
+      {"an action runs",
+       [&] {
+         block->runAction(MoveBy::create(0.5f, {100, 0}));
+       },
+       40, 30},
+      {"a label's text changed in place", [&] { label->setString("4"); }, 1, 1},
+      {"a render texture drawn again",
+       [&] {
+         target->beginWithClear(Color4B{0, 0, 255, 255});
+         target->end();
+       },
+       1, 1},
+      {"the window was exposed",
+       [&] {
+         SDL_Event exposed{};
+         exposed.type = SDL_WINDOWEVENT;
+         exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+         host::followOutputEvent(*renderer, exposed);
+       },
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    harness.stepFrames(1);  // settles the case before: a still frame now
+    const unsigned long drawn = renderer->framesDrawn();
+    const unsigned long skipped = renderer->framesSkipped();
+    c.make();
+    harness.stepFrames(c.frames);
+    EXPECT_EQ(renderer->framesDrawn() - drawn, static_cast<unsigned long>(c.draws));
+    EXPECT_EQ(renderer->framesSkipped() - skipped, static_cast<unsigned long>(c.frames - c.draws));
+  }
+  // What the output shows is the last state: the block moved on to span 150..250, the render
+  // texture turned blue.
+  Image still = renderer->readFrame();
+  EXPECT_TRUE(near(designPixel(still, 120, 200), kBlack)) << describe(designPixel(still, 120, 200));
+  EXPECT_TRUE(near(designPixel(still, 220, 200), kWhite)) << describe(designPixel(still, 220, 200));
+  EXPECT_TRUE(near(designPixel(still, 500, 300), kBlue)) << describe(designPixel(still, 500, 300));
+
+  const unsigned long drawn = renderer->framesDrawn();
+  Director::getInstance().replaceScene(Scene::create());
+  harness.stepFrames(2);
+  EXPECT_EQ(renderer->framesDrawn(), drawn + 1) << "another scene";
+  EXPECT_TRUE(near(designPixel(renderer->readFrame(), 220, 200), kBlack));
 }
 
 TEST_F(SceneScreenshotTest, GameLogoSceneShowsTheLogoCaptionAndFlowers) {

@@ -229,6 +229,7 @@ void SdlRenderer::dropPicture(Picture& entry) {
   if (entry.texture && entry.texture != placeholder_) SDL_DestroyTexture(entry.texture);
   if (entry.grey) SDL_DestroyTexture(entry.grey);
   entry = Picture{};
+  stale_ = true;  // the id may show other pixels from now on (a render texture's new image)
 }
 
 void SdlRenderer::releaseTexture(TextureId id) {
@@ -385,7 +386,33 @@ void SdlRenderer::applyClip(const Context& context) {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+bool SdlRenderer::showsTheSame(const DrawList& list, const ViewMapping& view) {
+  const std::vector<DrawCommand>& commands = list.commands();
+  bool same = !stale_ && view == shownView_ && commands == shown_;
+  for (std::size_t i = 0, texts = 0; same && i < commands.size(); ++i) {
+    if (commands[i].kind != DrawKind::Text || !commands[i].text) continue;
+    same = *commands[i].text == shownTexts_[texts++];
+  }
+  if (same) return true;
+  // Copied into the kept capacity: no allocation once the lists have reached their size.
+  shown_ = commands;
+  shownView_ = view;
+  stale_ = false;
+  std::size_t texts = 0;
+  for (const DrawCommand& command : commands) {
+    if (command.kind != DrawKind::Text || !command.text) continue;
+    if (texts == shownTexts_.size()) shownTexts_.emplace_back();
+    shownTexts_[texts++] = *command.text;
+  }
+  return false;
+}
+
 void SdlRenderer::drawFrame(const DrawList& list, const ViewMapping& view) {
+  // A still screen costs no drawing: the output keeps the pixels of the last frame.
+  if (showsTheSame(list, view)) {
+    ++skipped_;
+    return;
+  }
   ++frames_;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);

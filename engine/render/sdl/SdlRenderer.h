@@ -47,6 +47,13 @@ class SdlRenderer : public Renderer {
   // Pixels of the output: the window's drawable size, or the off-screen surface's.
   Size outputSize() const;
 
+  // The output lost what it shows (the window was exposed, or the device reset): the next frame
+  // is drawn even when it would show the same as the last.
+  void redrawNext() { stale_ = true; }
+  // Frames drawn, and frames left undrawn because they would have shown what the output shows.
+  unsigned long framesDrawn() const { return frames_; }
+  unsigned long framesSkipped() const { return skipped_; }
+
   // What the last frame shows, as an RGBA picture of the output's size.
   Image readFrame();
   SDL_Window* window() const { return window_; }
@@ -111,6 +118,8 @@ class SdlRenderer : public Renderer {
   void drawText(const DrawCommand& command, const Context& context);
   void drawMask(const DrawCommand& command, const Context& context);
   void applyClip(const Context& context);
+  // Whether `list` through `view` shows what the output shows now; if not, it is kept as that.
+  bool showsTheSame(const DrawList& list, const ViewMapping& view);
   Vec2 toPixels(Vec2 world, const Context& context) const;
 
   SDL_Window* window_ = nullptr;
@@ -128,7 +137,14 @@ class SdlRenderer : public Renderer {
   std::size_t targetDepth_ = 0;
   std::vector<uint32_t> maskPixels_;
   std::vector<uint32_t> targetPixels_;
+  // The last frame drawn, to leave out frames that would draw it again: its commands, its texts
+  // (whose strings may change in place) and its view.
+  std::vector<DrawCommand> shown_;
+  std::vector<std::string> shownTexts_;
+  ViewMapping shownView_;
+  bool stale_ = true;  // the output shows something else (nothing yet, a changed picture, ...)
   unsigned long frames_ = 0;
+  unsigned long skipped_ = 0;
   bool imageStarted_ = false;
 };
 
