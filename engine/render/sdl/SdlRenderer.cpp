@@ -87,6 +87,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     engine::log("renderer: cannot start SDL video: %s", SDL_GetError());
     return nullptr;
   }
+  // SDL's software renderer, presenting its pixels straight to the window: the same pixels the
+  // off-screen renderer and its tests make, and no OpenGL stack (on a machine without a GPU,
+  // Mesa's LLVM rasteriser alone takes over 60 MB). SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                        SDL_WINDOW_RESIZABLE);
