@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "Game/CGameDataManager.h"
-#include "app/CLayerManager.h"
-#include "app/LayerIds.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
 #include "net/CNetDelegate.h"
