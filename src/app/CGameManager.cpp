@@ -4,6 +4,7 @@
 #include "Game/CGameDataManager.h"
 #include "Game/DataGamingInfo.h"
 #include "Public/Overlays.h"
+#include "account/KeywordShieldMgr.h"
 #include "app/CGamingScence.h"
 #include "app/CLogicNetSeam.h"
 #include "app/CLogicScene.h"
@@ -39,7 +40,7 @@ CGameManager* CGameManager::getInst() {
 
 void CGameManager::init() {
   CCollectionsManager::getInst();
-  // The name filter's word list ("word.txt") is loaded here once the filter exists.
+  KeywordShieldMgr::getInst()->load("word.txt");
 }
 
 void CGameManager::forgetScene(CGameSence* scene) {
