@@ -2,7 +2,9 @@
 #include "engine/io/HttpClient.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
+#include <csignal>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -33,10 +35,12 @@ size_t collectReply(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-// One exchange on `handle`, which keeps its connection for the next one.
-HttpResponse exchange(CURL* handle, const HttpRequest& request, const std::string& authority) {
+// One exchange on `handle`; with `share` its connection stays in the shared cache for the next.
+HttpResponse exchange(CURL* handle, CURLSH* share, const HttpRequest& request,
+                      const std::string& authority) {
   HttpResponse response;
   curl_easy_reset(handle);  // keeps the connection cache, forgets the previous options
+  if (share) curl_easy_setopt(handle, CURLOPT_SHARE, share);
   char errorBuffer[CURL_ERROR_SIZE] = {0};
   ReplySink sink{&response.body, request.maxReplyBytes};
 
@@ -100,6 +104,16 @@ HttpResponse exchange(CURL* handle, const HttpRequest& request, const std::strin
   return response;
 }
 
+// A peer that closes a kept-alive connection makes the next write raise SIGPIPE, which would
+// end the game. libcurl does not guard against it when told not to use signals (as threads
+// must), so the threads that talk to servers keep it blocked: the write then fails as an error.
+void blockBrokenPipeSignal() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 }  // namespace
 
 HttpClient& HttpClient::getInstance() {
@@ -109,7 +123,23 @@ HttpClient& HttpClient::getInstance() {
 
 HttpClient::HttpClient() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  worker_ = std::thread([this] { work(); });
+  CURLSH* share = curl_share_init();
+  if (share) {
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, shareLocks_);
+    curl_share_setopt(
+        share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
+          static_cast<std::mutex*>(user)[data % 8].lock();
+        });
+    curl_share_setopt(
+        share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
+          static_cast<std::mutex*>(user)[data % 8].unlock();
+        });
+  }
+  share_ = share;
+  for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { work(); });
 }
 
 HttpClient::~HttpClient() {
@@ -118,7 +148,8 @@ HttpClient::~HttpClient() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_) worker.join();
+  if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
 }
 
 void HttpClient::setCertificateAuthority(const std::string& path) {
@@ -143,13 +174,19 @@ unsigned long HttpClient::send(HttpRequest request, Callback done) {
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
-  EasyHandle handle(curl_easy_init());
-  if (!handle) {
-    HttpResponse failed;
-    failed.errorText = "no connection handle";
-    return failed;
-  }
-  return exchange(handle.get(), request, certificateAuthority());
+  HttpResponse response;
+  const std::string authority = certificateAuthority();
+  // On a thread of its own, so that the caller's signal mask stays as it is.
+  std::thread([&] {
+    blockBrokenPipeSignal();
+    EasyHandle handle(curl_easy_init());
+    if (!handle) {
+      response.errorText = "no connection handle";
+      return;
+    }
+    response = exchange(handle.get(), nullptr, request, authority);
+  }).join();
+  return response;
 }
 
 std::size_t HttpClient::pending() const {
@@ -158,6 +195,7 @@ std::size_t HttpClient::pending() const {
 }
 
 void HttpClient::work() {
+  blockBrokenPipeSignal();
   EasyHandle handle(curl_easy_init());
   for (;;) {
     Job job;
@@ -173,7 +211,7 @@ void HttpClient::work() {
     }
     HttpResponse response;
     if (handle) {
-      response = exchange(handle.get(), job.request, authority);
+      response = exchange(handle.get(), static_cast<CURLSH*>(share_), job.request, authority);
     } else {
       response.errorText = "no connection handle";
     }

@@ -1,8 +1,9 @@
-// HttpClient: the engine's asynchronous HTTP client on libcurl. Requests are performed on one
-// worker thread with one reused connection handle (keep-alive: a burst of requests to one host
-// costs one TLS handshake); each completion is handed to the main thread through the director's
-// scheduler. The worker never touches game state. TLS peer and host-name verification are always
-// on and only HTTPS is spoken; the CA bundle is a setting of the caller.
+// HttpClient: the engine's asynchronous HTTP client on libcurl. Requests are performed on two
+// worker threads that share one connection cache and TLS session cache (keep-alive: a burst of
+// requests to one host costs one TLS handshake; a slow exchange does not hold up the next one);
+// each completion is handed to the main thread through the director's scheduler. The workers
+// never touch game state. TLS peer and host-name verification are always on and only HTTPS is
+// spoken; the CA bundle is a setting of the caller.
 #pragma once
 
 #include <condition_variable>
@@ -68,6 +69,8 @@ class HttpClient {
   HttpClient();
   void work();
 
+  static constexpr int kWorkers = 2;
+
   struct Job {
     unsigned long exchange;
     HttpRequest request;
@@ -81,7 +84,10 @@ class HttpClient {
   bool stopping_ = false;
   unsigned long nextExchange_ = 1;
   std::string authority_;
-  std::thread worker_;
+  // The connection, session and name caches the workers share (a CURLSH*), and its locks.
+  void* share_ = nullptr;
+  std::mutex shareLocks_[8];  // one per kind of shared data
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

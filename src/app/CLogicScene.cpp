@@ -2,7 +2,6 @@
 #include "app/CLogicScene.h"
 
 #include "Public/CCTipsLayer.h"
-#include "Public/CPromptBoxLayer.h"
 #include "app/CGameManager.h"
 #include "app/CLayerManager.h"
 #include "app/CLogicNetSeam.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
 #include "net/DataCenter.h"
+#include "net/NetDialogs.h"
 
 namespace {
 
@@ -38,6 +38,9 @@ CLogicScene::~CLogicScene() {
 bool CLogicScene::init() {
   if (!CGameSence::init()) return false;
   EventCenter::subscribe(kEventVersionChecked, this);
+  CReConnectLayer::setRetryHandler(CReConnectLayer::kRetryVersionCheck, [] {
+    if (CLogicScene* scene = current()) scene->checkVersion();
+  });
   registerAsCurrent();
   liveScene() = this;
 
@@ -104,13 +107,17 @@ void CLogicScene::checkVersion() {
 
 void CLogicScene::handleEvents(int eventId, void* data) {
   if (eventId != kEventVersionChecked) return;
-  EventCenter::unsubscribe(kEventVersionChecked, this);
   CVersionData* version = CVersionData::instance();
   if (version->status != 0) {
-    CPromptBoxLayer::instance(CStringManager::getInst()->getString("TIPS_HHBBXXSB"),
-                              engine::colors::white);
+    // A refused check is offered again rather than left as a wait without end; the scene keeps
+    // listening for the reply of the retry.
+    CReConnectLayer::instance(CStringManager::getInst()->getString("TIPS_HHBBXXSB"),
+                              CReConnectLayer::kRetryVersionCheck,
+                              DataCenter::getBool(kFlagNetworkFailureFatal));
     return;
   }
+  EventCenter::unsubscribe(kEventVersionChecked, this);
+  CReConnectLayer::freeInstance();
   if (version->mustUpdate == 1) {
     CCTipsLayer::instance(CStringManager::getInst()->getString("TIPS_XBBGX"), true);
     return;

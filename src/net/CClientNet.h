@@ -43,14 +43,10 @@ class CClientNet {
   static constexpr int kSilentRequestId = 1074;
   // Replies larger than this are refused as a transport failure (no reply of the game comes near).
   static constexpr std::size_t kMaxReplyBytes = 4 * 1024 * 1024;
-  // Bodies larger than this are refused before sending (the server answers 413 past 8 KiB; the
-  // largest legitimate body, a store receipt, stays well under it).
-  static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
   static CClientNet* getInst();
 
-  // Sends one POST and returns at once. A record without an id, or with a body over
-  // kMaxBodyBytes, is refused with a log line and goes to the failure routing (no id: dropped).
+  // Sends one POST and returns at once; a record without an id is dropped with a log line.
   void post(const tagPostInfo& info);
 
   // Completion of one exchange, on the main thread: a 2xx answer whose body is a JSON object
@@ -65,11 +61,13 @@ class CClientNet {
   // Requests sent and not yet completed (replies or failures still to come).
   std::size_t inFlight() const { return inFlight_.size(); }
 
-  // The header lines `post` sends for `info`, in their order (exposed for tests and logs).
+  // The header lines `post` sends for `info`, in their order: the record's user agent,
+  // promotion, token and extra lines, then the client version, the platform and the channel.
   static std::vector<std::string> headerLines(const tagPostInfo& info);
 
  private:
-  CClientNet() = default;
+  // Hands the CA bundle of the settings to the engine's HTTP client.
+  CClientNet();
 
   // Sent requests by the exchange number the HTTP client gave them.
   std::map<unsigned long, tagPostInfo> inFlight_;

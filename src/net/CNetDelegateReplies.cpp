@@ -20,6 +20,7 @@
 #include "net/EconomyRecords.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
+#include "net/NetDialogs.h"
 #include "net/NetSettings.h"
 #include "net/ReplyReading.h"
 #include "ui/game/CCollectionsManager.h"
@@ -152,7 +153,7 @@ void writeStoredLogin(unsigned flag, const std::string& account, const std::stri
 
 // The dialog of a failed exchange; with `exit` its button ends the process.
 void showNetworkError(const std::string& message, bool exit) {
-  engine::log("Network error dialog: %s%s\n", message.c_str(), exit ? " (ends the game)" : "");
+  CExceptionLayer::instance(message, exit);
 }
 
 void setGameCoins(int coins) { CGameDataManager::getInst()->getDataMatchGameInfo()->coins = coins; }
@@ -234,6 +235,11 @@ void CNetDelegate::handleError(const std::int32_t* requestId) {
       break;
     case 1071:
       layers()->dispath(eLT_ScoreCount, -1, nullptr);
+      break;
+    case 1019:
+      // Start-up cannot go on without the version check: offer to check again.
+      CReConnectLayer::instance(text("TIPS_WLLJSB"), CReConnectLayer::kRetryVersionCheck,
+                                DataCenter::getBool(kFlagNetworkFailureFatal));
       break;
     default:
       showNetworkError(text("TIPS_WLLJSB"), DataCenter::getBool(kFlagNetworkFailureFatal));

@@ -27,6 +27,7 @@
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
+#include "net/NetDialogs.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -132,13 +133,20 @@ TEST_F(CGameManagerTest, VersionReplyLeadsToTheLoginScreenOrReportsFailure) {
   CGameManager::getInst()->appRun();
   harness.stepFrames(1);
 
+  // A refused check offers a retry and keeps listening; the retry's good reply goes on.
   CVersionData::instance()->status = 3;
   EventCenter::post(CLogicScene::kEventVersionChecked);
-  ASSERT_NE(CPromptBoxLayer::current(), nullptr);
+  ASSERT_NE(CReConnectLayer::current(), nullptr);
+  EXPECT_EQ(CReConnectLayer::current()->getRetryKind(), CReConnectLayer::kRetryVersionCheck);
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
 
-  // The scene stopped listening after the first reply.
   CVersionData::instance()->status = 0;
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+  EXPECT_EQ(CReConnectLayer::current(), nullptr);
+
+  // The scene stopped listening after the good reply.
+  CLayerManager::getInst()->removeLayer(eLT_Login);
   EventCenter::post(CLogicScene::kEventVersionChecked);
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
 }
