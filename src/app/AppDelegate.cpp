@@ -19,6 +19,7 @@
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
+#include "net/NetLayer.h"
 #include "tables/LogicTableMgr.h"
 
 namespace {
@@ -164,5 +165,6 @@ AppDelegate& gameApplication() {
 
 bool gameMain(const GameOptions& options) {
   setGameOptions(options);
+  installNetworkLayer();
   return gameApplication().applicationDidFinishLaunching();
 }

@@ -1,10 +1,10 @@
-// NetSettings: reading the settings file and the two environment overrides.
+// NetSettings: reading the settings file and the two overrides of the game options.
 #include "net/NetSettings.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 
+#include "app/GameOptions.h"
 #include "engine/core/Log.h"
 #include "engine/io/PropertyList.h"
 
@@ -15,11 +15,6 @@ constexpr const char* kFileName = "client_settings.plist";
 std::optional<NetSettings>& slot() {
   static std::optional<NetSettings> settings;
   return settings;
-}
-
-std::string fromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
 }
 
 // "https://host:port[/path]" or "host:port[/path]" → "host:port[/path]"; another scheme is
@@ -51,7 +46,7 @@ NetSettings load() {
   settings.placeholderPassword = file->valueForKey("placeholderPassword");
   settings.facebookPassword = file->valueForKey("facebookPassword");
 
-  if (std::string url = fromEnvironment("GAME_SERVER_URL"); !url.empty()) {
+  if (std::string url = gameOptions().serverUrl; !url.empty()) {
     std::string address = withoutScheme(url);
     while (!address.empty() && address.back() == '/') address.pop_back();
     if (isServerAddress(address)) {
@@ -61,7 +56,7 @@ NetSettings load() {
                   url.c_str(), settings.serverAddress.c_str());
     }
   }
-  if (std::string ca = fromEnvironment("GAME_CA_FILE"); !ca.empty()) settings.caFile = ca;
+  if (std::string ca = gameOptions().caFile; !ca.empty()) settings.caFile = ca;
   return settings;
 }
 

@@ -1,7 +1,7 @@
 // NetSettings: the client's network settings (server address, CA bundle, test servers, signing
 // salt, device id, scrambling keys, placeholder login), read once from "client_settings.plist"
-// in Resources/Config. The host's --server and --ca (GAME_SERVER_URL, GAME_CA_FILE) override
-// the server address and the CA bundle.
+// in Resources/Config. The host's --server and --ca (GameOptions) override the server address
+// and the CA bundle.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ struct NetSettings {
 
   // The settings, loaded on first use.
   static const NetSettings& get();
-  // Loads them again (tests that change the environment or the file).
+  // Loads them again (after the game options or the file changed).
   static void reload();
   // Mutable access for tests that need one value changed.
   static NetSettings& edit();
