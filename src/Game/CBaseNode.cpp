@@ -265,58 +265,73 @@ void CBaseNode::piranhaIdle() {
       createFrameAnimate("style01_result_02_02_00%02d.png", 1, 19, 1 / 16.0f)));
 }
 
+void CBaseNode::runPending(Callback& pending) {
+  Callback callback = std::move(pending);
+  pending = nullptr;
+  if (callback) callback(this);
+}
+
+// A judgement still playing on the same creature (a sign judged twice) is cut short: its
+// callback runs at once, so the view hears the end of every judgement it started.
+void CBaseNode::cutShort(engine::Sprite* creature) {
+  creature->stopAllActions();
+  if (creature == mushroomSprite.get()) {
+    runPending(correctSignCallback);
+    runPending(wrongSignCallback);
+  } else {
+    runPending(stepMineCallback);
+  }
+}
+
 void CBaseNode::correctSign(Callback callback, float /*delay*/) {
   cancelSign();
   createMushroom();
-  mushroomSprite->stopAllActions();
+  cutShort(mushroomSprite.get());
   mushroomSprite->setPosition(onClipLayer({0, 105}));
-  correctSignCallback = callback;
+  correctSignCallback = std::move(callback);
   mushroomSprite->runAction(engine::Sequence::create(
       CBusyHold::create(this,
                         createFrameAnimate("style01_result_01_01_00%02d.png", 1, 16, 1 / 30.0f)),
-      engine::CallFunc::create([this, callback] {
+      engine::CallFunc::create([this] {
         mushroomIdle();
-        correctSignCallback = nullptr;
-        if (callback) callback(this);
+        runPending(correctSignCallback);
       })));
 }
 
 void CBaseNode::wrongSign(Callback callback) {
   cancelSign();
   createMushroom();
-  mushroomSprite->stopAllActions();
+  cutShort(mushroomSprite.get());
   mushroomSprite->setPosition(onClipLayer({15, 70}));
-  wrongSignCallback = callback;
+  wrongSignCallback = std::move(callback);
   if (firstTimeEver(DataMissionLockInfo::kFirstWrongSign)) {
     EventCenter::post(kEventFirstWrongSign, this);
   }
   mushroomSprite->runAction(engine::Sequence::create(
       CBusyHold::create(this,
                         createFrameAnimate("style01_result_01_02_00%02d.png", 1, 18, 1 / 16.0f)),
-      engine::CallFunc::create([this, callback] {
+      engine::CallFunc::create([this] {
         mushroomSprite->removeFromParent();
         mushroomSprite.reset();
-        wrongSignCallback = nullptr;
-        if (callback) callback(this);
+        runPending(wrongSignCallback);
       })));
 }
 
 void CBaseNode::stepMine(Callback callback) {
   setFace(kGround);
   createPiranha();
-  flowerSprite->stopAllActions();
+  cutShort(flowerSprite.get());
   flowerSprite->setPosition(onClipLayer({-5, 38}));
-  stepMineCallback = callback;
+  stepMineCallback = std::move(callback);
   if (firstTimeEver(DataMissionLockInfo::kFirstStepMine)) {
     EventCenter::post(kEventFirstStepMine, this);
   }
   flowerSprite->runAction(engine::Sequence::create(
       CBusyHold::create(this,
                         createFrameAnimate("style01_result_02_01_00%02d.png", 1, 13, 1 / 16.0f)),
-      engine::CallFunc::create([this, callback] {
+      engine::CallFunc::create([this] {
         piranhaIdle();
-        stepMineCallback = nullptr;
-        if (callback) callback(this);
+        runPending(stepMineCallback);
       })));
 }
 
@@ -384,7 +399,9 @@ void CBaseNode::printXingXing() { showItem(eNIT_Star); }
 // --- hints -------------------------------------------------------------------------------------
 
 void CBaseNode::digitTips() {
-  if (faceType != eNT_Digit || digit < 1 || digit > 8) return;
+  // Only an open digit flashes: a closed one would give its number away.
+  const tagNodeData* cell = CNodeData::getInst()->getNodeData(coordinate);
+  if (faceType != eNT_Digit || digit < 1 || digit > 8 || !cell || !cell->isOpened) return;
   char flash[40];
   char normal[32];
   std::snprintf(flash, sizeof flash, "style01_digit_%02d_flash.png", digit);

@@ -34,8 +34,10 @@ class CBaseNode : public engine::Sprite {
 
   void sign(bool animated);
   void cancelSign();
-  // The three judgements of a sign; each holds the cell busy until `callback` is due. The
-  // correct sign's delay is accepted for the callers' sake and not used.
+  // The three judgements of a sign; each holds the cell busy until `callback` is due. A sign
+  // judged again while its creature still plays cuts the first judgement short, whose callback
+  // then runs at once: no callback is ever dropped. The correct sign's delay is accepted for the
+  // callers' sake and not used.
   void correctSign(Callback callback, float delay);
   void wrongSign(Callback callback);
   void stepMine(Callback callback);
@@ -98,6 +100,8 @@ class CBaseNode : public engine::Sprite {
   void removeOverlay(engine::Sprite*& overlay);
   void removeDirection();
   void showItem(int type);
+  void runPending(Callback& pending);
+  void cutShort(engine::Sprite* creature);
   bool crackFlipped_ = false;
   int busyHolds_ = 0;
 };

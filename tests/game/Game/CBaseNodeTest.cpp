@@ -268,6 +268,28 @@ TEST_F(CBaseNodeTest, OverlappingAnimationsKeepTheCellBusyUntilTheLastEnds) {
   EXPECT_FALSE(cell(0, 4)->isBusy);
 }
 
+TEST_F(CBaseNodeTest, ASignJudgedAgainStillReportsTheFirstJudgement) {
+  CBaseNode* node = place(1, 4);
+  std::vector<std::string> calls;
+  node->wrongSign([&](CBaseNode*) { calls.push_back("first"); });
+  harness.stepFor(0.5f);
+  node->wrongSign([&](CBaseNode*) { calls.push_back("second"); });
+  EXPECT_EQ(calls, std::vector<std::string>{"first"}) << "cut short, but reported";
+  EXPECT_TRUE(cell(1, 4)->isBusy);
+  harness.stepFor(18 / 16.0f + 0.05f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(cell(1, 4)->isBusy);
+  EXPECT_TRUE(overlays().empty());
+
+  CBaseNode* mine = place(2, 4, eNT_Mine);
+  int mineCalls = 0;
+  mine->stepMine([&](CBaseNode*) { ++mineCalls; });
+  mine->stepMine([&](CBaseNode*) { ++mineCalls; });
+  harness.stepFor(1.0f);
+  EXPECT_EQ(mineCalls, 2);
+  EXPECT_FALSE(cell(2, 4)->isBusy);
+}
+
 TEST_F(CBaseNodeTest, FirstMineAndFirstWrongSignAreTippedOnceAndRemembered) {
   EventLog log;
   DataMissionLockInfo* history = CGameDataManager::getInst()->getDataMissionLockInfo();
@@ -361,11 +383,15 @@ TEST_F(CBaseNodeTest, StoppingABreakReleasesTheCell) {
 TEST_F(CBaseNodeTest, HintsPlayTheirFramesAndComeBackToRest) {
   CBaseNode* five = place(0, 8, eNT_Digit, 5);
   CBaseNode* zero = place(1, 8, eNT_Empty, 0);
+  CBaseNode* closed = place(3, 8, eNT_Digit, 4);
+  for (int x : {0, 1}) cell(x, 8)->isOpened = true;
   five->open(false);
   zero->open(false);
   five->digitTips();
   zero->digitTips();
+  closed->digitTips();
   EXPECT_EQ(zero->getNumberOfRunningActions(), 0u) << "an empty cell has no flash picture";
+  EXPECT_EQ(closed->getNumberOfRunningActions(), 0u) << "a closed digit keeps its secret";
   std::vector<std::string> seen;
   harness.stepFrames(1);
   harness.stepFor(1.0f / 16);
