@@ -11,6 +11,8 @@ const engine::Vec2 kPromptPosition{320, 800};
 }  // namespace
 
 CPromptBoxLayer* CPromptBoxLayer::instance(const std::string& text, engine::Color3B colour) {
+  // Every new screen closes the prompts (registered before the first can be open).
+  registerTransientOverlay(&freeInstance);
   CPromptBoxLayer* layer = OverlaySlot<CPromptBoxLayer>::get();
   if (!layer) layer = OverlaySlot<CPromptBoxLayer>::open();
   if (!layer) return nullptr;

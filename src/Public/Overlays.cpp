@@ -5,11 +5,6 @@
 #include <vector>
 
 #include "Public/CCButton.h"
-#include "Public/CCTipsLayer.h"
-#include "Public/CProcessLayer.h"
-#include "Public/CPromptBoxLayer.h"
-#include "Public/CSysTipsLayer.h"
-#include "Public/Prompt.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
 
@@ -39,30 +34,42 @@ engine::Node* overlayParent() {
 }
 
 namespace {
-std::vector<void (*)()>& transientOverlays() {
-  static std::vector<void (*)()> closers;
-  return closers;
-}
-}  // namespace
 
-void registerTransientOverlay(void (*freeInstance)()) {
-  auto& closers = transientOverlays();
-  if (freeInstance && std::find(closers.begin(), closers.end(), freeInstance) == closers.end()) {
-    closers.push_back(freeInstance);
+using Closer = void (*)();
+
+// Each closer once, in the order first met.
+void addOnce(std::vector<Closer>& closers, Closer close) {
+  if (close && std::find(closers.begin(), closers.end(), close) == closers.end()) {
+    closers.push_back(close);
   }
 }
 
+std::vector<Closer>& transientOverlays() {
+  static std::vector<Closer> closers;
+  return closers;
+}
+
+std::vector<Closer>& everyOverlay() {
+  static std::vector<Closer> closers;
+  return closers;
+}
+
+}  // namespace
+
+void rememberOverlay(Closer free) { addOnce(everyOverlay(), free); }
+
+void registerTransientOverlay(Closer freeInstance) { addOnce(transientOverlays(), freeInstance); }
+
+// Copies are walked: a closing overlay may open or register another.
 void closeTransientOverlays() {
-  CPromptBoxLayer::freeInstance();
-  for (auto* close : transientOverlays()) close();
+  const std::vector<Closer> closers = transientOverlays();
+  for (Closer close : closers) close();
 }
 
 void closeAllOverlays() {
   closeTransientOverlays();
-  CProcessLayer::freeInstance();
-  CCTipsLayer::freeInstance();
-  CSysTipsLayer::freeInstance();
-  Prompt::freeInstance();
+  const std::vector<Closer> closers = everyOverlay();
+  for (Closer close : closers) close();
 }
 
 void putButtonsInFront(engine::Node* overlay) {

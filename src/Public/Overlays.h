@@ -17,8 +17,12 @@ engine::Node* overlayParent();
 // builds the scene and hands it to the director, and cleared (null) before it returns.
 void setIncomingScene(engine::Scene* scene);
 
+// Notes a slot's free() for closeAllOverlays; noting it again changes nothing.
+void rememberOverlay(void (*free)());
+
 // The one instance of overlay T: opened on the running scene at T::kZOrder, removed by free(),
-// and forgotten by the overlay's own destructor, so the pointer never outlives the layer.
+// and forgotten by the overlay's own destructor, so the pointer never outlives the layer. A
+// slot that has opened once is closed by closeAllOverlays, wherever its overlay is written.
 template <class T>
 class OverlaySlot {
  public:
@@ -32,6 +36,7 @@ class OverlaySlot {
     if (!layer) return nullptr;
     parent->addChild(layer, T::kZOrder);
     open_ = layer;
+    rememberOverlay(&OverlaySlot<T>::free);
     return layer;
   }
   static void free() {
@@ -48,10 +53,11 @@ class OverlaySlot {
 };
 // Closes every overlay (the state is changing and the running scene is about to go).
 void closeAllOverlays();
-// Closes the overlays that any new screen replaces: the prompt box and those registered below.
+// Closes the overlays that any new screen replaces: those registered below.
 void closeTransientOverlays();
-// Overlays written elsewhere (the purchase progress of the coin shop) register their freeInstance
-// once, so that a new screen and a state change close them too. Registering twice changes nothing.
+// Overlays that a new screen replaces (the prompt box, the purchase progress of the coin shop)
+// register their freeInstance, so that a new screen and a state change close them. Registering
+// twice changes nothing.
 void registerTransientOverlay(void (*freeInstance)());
 // Serves the overlay's buttons before the overlay's own swallowing handler of equal priority.
 void putButtonsInFront(engine::Node* overlay);

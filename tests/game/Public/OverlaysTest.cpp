@@ -242,3 +242,38 @@ TEST_F(OverlaysTest, EachOverlaySitsAtItsOwnDepthAndPriority) {
   EXPECT_EQ(message->getZOrder(), 10241023);
   EXPECT_EQ(message->getTouchPriority(), -10241023);
 }
+
+namespace {
+
+// An overlay written outside the toolkit, as a screen's own progress layer would be.
+class ShopProgress : public engine::Layer {
+ public:
+  static constexpr int kZOrder = 500;
+  ~ShopProgress() override { OverlaySlot<ShopProgress>::forget(this); }
+  using engine::Layer::init;
+};
+
+}  // namespace
+
+TEST_F(OverlaysTest, ALeavingSceneTakesEveryOverlayWithItWhereverItIsWritten) {
+  Answers answers;
+  ASSERT_NE(OverlaySlot<ShopProgress>::open(), nullptr);
+  ASSERT_NE(CProcessLayer::instance(), nullptr);
+  ASSERT_NE(CPromptBoxLayer::instance("p", engine::colors::white), nullptr);
+  ASSERT_NE(CCTipsLayer::instance("t", false), nullptr);
+  ASSERT_NE(CSysTipsLayer::instance(&answers, "q", 0), nullptr);
+  ASSERT_NE(Prompt::instance("m", Prompt::eOP_Ok, eLT_Empty), nullptr);
+  closeTransientOverlays();
+  EXPECT_EQ(CPromptBoxLayer::current(), nullptr) << "a new screen closes the prompts";
+  EXPECT_NE(OverlaySlot<ShopProgress>::get(), nullptr) << "and nothing else";
+  EXPECT_TRUE(CProcessLayer::isOpened());
+
+  closeAllOverlays();
+  EXPECT_EQ(OverlaySlot<ShopProgress>::get(), nullptr);
+  EXPECT_FALSE(CProcessLayer::isOpened());
+  EXPECT_EQ(CCTipsLayer::current(), nullptr);
+  EXPECT_EQ(CSysTipsLayer::current(), nullptr);
+  EXPECT_EQ(Prompt::current(), nullptr);
+  EXPECT_EQ(beneath->getParent()->getChildrenCount(), 1u) << "only the screen beneath is left";
+  EXPECT_TRUE(answers.tags.empty());
+}
