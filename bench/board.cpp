@@ -8,6 +8,7 @@
 #include <new>
 
 #include "Game/CNodeData.h"
+#include "Game/CNodeView.h"
 #include "Game/DataGameParamer.h"
 #include "engine/core/Clock.h"
 
@@ -162,6 +163,53 @@ void EndlessRun(benchmark::State& state) {
   state.counters["peak_capacity"] = static_cast<double>(peakCapacity);
 }
 BENCHMARK(EndlessRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The board view's line detection and scroll check, as the game views run them every frame, over
+// a full window in play: two rows done and counted, ten rows open but for their last cell.
+void TranslateAndPopUpCheck(benchmark::State& state) {
+  engine::Clock::setFixed(1007);
+  const DataGameParamer paramer = matchParamer();
+  CNodeData& board = newBoard(paramer);
+  board.extendMap(paramer);
+  board.topRow = 4;
+  for (int y = board.topRow; y < board.topRow + 12; ++y) {
+    for (int x = 0; x < board.width; ++x) {
+      tagNodeData* cell = board.getNodeData({x, y});
+      cell->isOpened = x < board.width - 1 || y < board.topRow + 2;
+      cell->isSigned = false;
+    }
+  }
+  board.getNodeData({0, board.topRow})->isLineCounted = true;
+  board.getNodeData({0, board.topRow + 1})->isLineCounted = true;
+  engine::RefPtr<CNodeView> view = CNodeView::create();
+  const long before = allocations.load();
+  int rows = 0;
+  for (auto _ : state) {
+    view->translateCheck(board.topRow);
+    rows += view->popUpCheck(board.topRow);
+    benchmark::DoNotOptimize(rows);
+  }
+  reportAllocations(state, before);
+}
+BENCHMARK(TranslateAndPopUpCheck);
+
+// The flood of one dig on a 7 x 100 board without a mine: every cell opens, without the
+// sprites' animations (the cells have none). Each iteration closes the board again first.
+void ScanAroundEmptyBoard(benchmark::State& state) {
+  CNodeData& board = *CNodeData::getInst();
+  board.reset();
+  board.createEmptyMap(7, 100);
+  engine::RefPtr<CNodeView> view = CNodeView::create();
+  const long before = allocations.load();
+  for (auto _ : state) {
+    for (tagNodeData& cell : board.cells) cell.isOpened = cell.isScanned = false;
+    view->scanAround(3, 0, 0.1f);
+    benchmark::DoNotOptimize(board.cells.data());
+  }
+  if (!board.cells.back().isOpened) state.SkipWithError("the flood did not reach the last row");
+  reportAllocations(state, before);
+}
+BENCHMARK(ScanAroundEmptyBoard);
 
 }  // namespace
 

@@ -373,17 +373,22 @@ void CNodeView::openCell(tagNodeData* cell, float delay) {
 }
 
 void CNodeView::scanAround(int x, int y, float delay) {
+  floodFrom(*CNodeData::getInst(), x, y, delay);
+}
+
+void CNodeView::floodFrom(CNodeData& board, int x, int y, float delay) {
+  // The neighbours are looked up once: the flood only changes their flags, never the cells held.
+  tagNodeData* around[8];
   for (int d = 0; d < 8; ++d) {
-    tagNodeData* next =
-        cellAt(x + tagCoordinate::direction[d].x, y + tagCoordinate::direction[d].y);
+    around[d] =
+        board.getNodeData({x + tagCoordinate::direction[d].x, y + tagCoordinate::direction[d].y});
+    tagNodeData* next = around[d];
     if (next != nullptr && next->type == eNT_Digit && !next->isOpened && !next->isSigned) {
       openCell(next, delay);
     }
   }
   for (int d = 0; d < 8; ++d) {
-    const int nx = x + tagCoordinate::direction[d].x;
-    const int ny = y + tagCoordinate::direction[d].y;
-    tagNodeData* next = cellAt(nx, ny);
+    tagNodeData* next = around[d];
     if (next == nullptr || next->type == eNT_Prop || next->type == eNT_Mine || next->isOpened ||
         next->isSigned || next->isScanned) {
       continue;
@@ -391,7 +396,8 @@ void CNodeView::scanAround(int x, int y, float delay) {
     next->isScanned = true;
     if (next->type == eNT_Empty) {
       openCell(next, delay);
-      scanAround(nx, ny, delay + 0.05f);
+      floodFrom(board, x + tagCoordinate::direction[d].x, y + tagCoordinate::direction[d].y,
+                delay + 0.05f);
     }
   }
 }

@@ -24,6 +24,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 class CClipLayer;
+class CNodeData;
 class CBaseNode;
 
 // A completed row found by the line detection.
@@ -221,6 +222,8 @@ class CNodeView : public CBaseUI {
   int topRow() const;
   int boardWidth() const;
   void restartHints();
+  // scanAround's recursion, with the board looked up once.
+  void floodFrom(CNodeData& board, int x, int y, float delay);
   // The idle hint's pointer over `cell` (created on first use), unless one is shown.
   void showTipPointer(const tagNodeData* cell);
   void hideTipPointer();
