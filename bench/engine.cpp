@@ -110,7 +110,7 @@ void ThousandTouchesThroughFiftyHandlers(benchmark::State& state) {
       dispatcher.touchMoved(touch % 2, point + Vec2{3, 3});
       dispatcher.touchEnded(touch % 2, point + Vec2{3, 3});
     }
-    AutoreleasePool::current().drain();
+    AutoreleasePool::getInstance().drain();
   }
   long seen = 0;
   for (const Handler& handler : handlers) seen += handler.seen;

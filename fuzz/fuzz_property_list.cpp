@@ -56,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (read->count() != 0) {
     std::abort();
   }
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
   return 0;
 }

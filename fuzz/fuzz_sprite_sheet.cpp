@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (sheet->textureFileName.empty()) std::abort();
   }
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
   return 0;
 }

@@ -28,8 +28,8 @@ class PictureNode : public engine::Node {
     if (!Node::init()) return false;
     std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) engine::logOnce("host: missing picture \"" + file + "\"");
-    texture_ = engine::NameRegistry::textures().idFor(path.empty() ? file : path);
-    size_ = path.empty() ? engine::Size(32, 32) : engine::Renderer::current().textureSize(path);
+    texture_ = engine::TextureNames::getInstance().idFor(path.empty() ? file : path);
+    size_ = path.empty() ? engine::Size(32, 32) : engine::Renderer::getInstance().textureSize(path);
     setContentSize(size_);
     setAnchorPoint({0.5f, 0.5f});
     setPosition(centre);
@@ -56,7 +56,7 @@ class TextNode : public engine::Node {
     if (!Node::init()) return false;
     text_ = text;
     fontSize_ = fontSize;
-    setContentSize(engine::Renderer::current().measureText(text, "", fontSize, 0));
+    setContentSize(engine::Renderer::getInstance().measureText(text, "", fontSize, 0));
     setAnchorPoint({0.5f, 0.5f});
     setPosition(centre);
     return true;
@@ -68,7 +68,7 @@ class TextNode : public engine::Node {
     command.size = getContentSize();
     command.color = engine::Color4B{60, 40, 20, displayed.a};
     command.text = &text_;
-    command.font = engine::NameRegistry::fonts().idFor("");
+    command.font = engine::FontNames::getInstance().idFor("");
     command.fontSize = fontSize_;
     command.align = engine::TextAlign::Center;
   }

@@ -183,7 +183,7 @@ int runHost(const HostOptions& options) {
 
   engine::Settings::getInstance().flush();
   director.end();
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
   engine::AudioEngine::install(nullptr);
   if (sdl) {
     engine::log("game: %lu frames drawn, %lu still frames not drawn again", sdl->framesDrawn(),

@@ -177,9 +177,9 @@ void Director::mainLoop(float dt) {
     state.list = &drawList_;
     running_->visit(state);
   }
-  Renderer::current().drawFrame(drawList_, view_);
+  Renderer::getInstance().drawFrame(drawList_, view_);
   ++frames_;
-  AutoreleasePool::current().drain();
+  AutoreleasePool::getInstance().drain();
 }
 
 void Director::pause() { paused_ = true; }
@@ -235,8 +235,8 @@ void Director::reset() {
   updateView();
   drawList_.clear();
   // Releasing one object can autorelease another; drain until nothing is left.
-  for (int round = 0; round < 16 && AutoreleasePool::current().size() > 0; ++round) {
-    AutoreleasePool::current().drain();
+  for (int round = 0; round < 16 && AutoreleasePool::getInstance().size() > 0; ++round) {
+    AutoreleasePool::getInstance().drain();
   }
 }
 

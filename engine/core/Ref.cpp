@@ -25,13 +25,13 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-  AutoreleasePool::current().add(this);
+  AutoreleasePool::getInstance().add(this);
   return this;
 }
 
 std::size_t Ref::liveObjectCount() { return liveObjects.load(); }
 
-AutoreleasePool& AutoreleasePool::current() {
+AutoreleasePool& AutoreleasePool::getInstance() {
   static AutoreleasePool pool;
   return pool;
 }

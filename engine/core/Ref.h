@@ -34,7 +34,7 @@ class Ref {
 // Holds objects handed over by autorelease() until the end of the frame.
 class AutoreleasePool {
  public:
-  static AutoreleasePool& current();
+  static AutoreleasePool& getInstance();
   void add(Ref* object);
   // Releases every object added so far; objects added during the drain wait for the next one.
   void drain();

@@ -3,13 +3,13 @@
 
 namespace engine {
 
-NameRegistry& NameRegistry::textures() {
-  static NameRegistry registry;
+TextureNames& TextureNames::getInstance() {
+  static TextureNames registry;
   return registry;
 }
 
-NameRegistry& NameRegistry::fonts() {
-  static NameRegistry registry;
+FontNames& FontNames::getInstance() {
+  static FontNames registry;
   return registry;
 }
 

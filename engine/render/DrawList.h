@@ -16,20 +16,33 @@ namespace engine {
 using TextureId = int;
 inline constexpr TextureId kNoTexture = -1;
 
-// The process-wide table of interned names: picture files and fonts.
+// A table of interned names. The process keeps two: picture files (TextureNames) and fonts
+// (FontNames).
 class NameRegistry {
  public:
-  static NameRegistry& textures();
-  static NameRegistry& fonts();
   // The same name always gives the same id; ids count up from 0.
   int idFor(const std::string& name);
   // Empty for an unknown id.
   const std::string& nameOf(int id) const;
   int count() const { return static_cast<int>(names_.size()); }
 
+ protected:
+  NameRegistry() = default;
+
  private:
   std::vector<std::string> names_;
   std::unordered_map<std::string, int> ids_;
+};
+
+// Picture files (full paths), render targets and the placeholder.
+class TextureNames final : public NameRegistry {
+ public:
+  static TextureNames& getInstance();
+};
+
+class FontNames final : public NameRegistry {
+ public:
+  static FontNames& getInstance();
 };
 
 enum class DrawKind {
@@ -72,7 +85,7 @@ struct DrawCommand {
 
   // Text
   const std::string* text = nullptr;  // valid for the frame that made the list
-  int font = -1;                      // NameRegistry::fonts() id
+  int font = -1;                      // FontNames::getInstance() id
   float fontSize = 0;
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Top;

@@ -103,7 +103,7 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
 }
 }  // namespace
 
-Renderer& Renderer::current() {
+Renderer& Renderer::getInstance() {
   if (!slot()) slot() = std::make_unique<NullRenderer>();
   return *slot();
 }

@@ -52,7 +52,7 @@ class Renderer {
   virtual void releaseTexture(TextureId id) {}
 
   // The installed renderer; the null renderer until the host installs another.
-  static Renderer& current();
+  static Renderer& getInstance();
   static void install(std::unique_ptr<Renderer> renderer);
   // Passes releaseTexture to the installed renderer, if any is left: textures held by the
   // scene graph or the caches may outlive it when the process ends.

@@ -68,7 +68,7 @@ void LabelTTF::setFontName(const std::string& fontName) {
 
 void LabelTTF::useFont(const std::string& fontName) {
   fontName_ = fontName;
-  fontId_ = NameRegistry::fonts().idFor(fontName_);
+  fontId_ = FontNames::getInstance().idFor(fontName_);
   fontMissing_ =
       namesFontFile(fontName_) && FileUtils::getInstance().fullPathForFilename(fontName_).empty();
   // The same line as the window renderer's, so that one missing font makes one line.
@@ -96,7 +96,8 @@ void LabelTTF::updateLayout() {
     setContentSize(dimensions_);
     return;
   }
-  Size measured = Renderer::current().measureText(text_, fontName_, fontSize_, dimensions_.width);
+  Size measured =
+      Renderer::getInstance().measureText(text_, fontName_, fontSize_, dimensions_.width);
   if (dimensions_.width > 0) measured.width = dimensions_.width;
   setContentSize(measured);
 }

@@ -31,7 +31,7 @@ bool RenderTexture::initWithSize(int width, int height) {
   image_.width = width;
   image_.height = height;
   image_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-  Renderer::current().setTargetImage(texture_->getId(), image_);
+  Renderer::getInstance().setTargetImage(texture_->getId(), image_);
   setContentSize(size);
   setAnchorPoint({0.5f, 0.5f});
   sprite_ = Sprite::createWithTexture(texture_.get());
@@ -77,7 +77,7 @@ void RenderTexture::drawNode(Node* node) {
 void RenderTexture::end() {
   if (!drawing_) return;
   drawing_ = false;
-  Image drawn = Renderer::current().drawToImage(pass_, width_, height_);
+  Image drawn = Renderer::getInstance().drawToImage(pass_, width_, height_);
   pass_.clear();
   if (drawn.width != width_ || drawn.height != height_ ||
       drawn.pixels.size() != static_cast<std::size_t>(width_) * height_ * 4) {
@@ -87,7 +87,7 @@ void RenderTexture::end() {
   }
   image_ = std::move(drawn);
   hasContent_ = true;
-  Renderer::current().setTargetImage(texture_->getId(), image_);
+  Renderer::getInstance().setTargetImage(texture_->getId(), image_);
 }
 
 void RenderTexture::clear(const Color4B& color) {
@@ -102,7 +102,7 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
     return false;
   }
   std::string path = FileUtils::getInstance().getWritablePath() + fileName;
-  if (!Renderer::current().saveImage(image_, path)) {
+  if (!Renderer::getInstance().saveImage(image_, path)) {
     log("RenderTexture: could not save \"%s\"", path.c_str());
     return false;
   }

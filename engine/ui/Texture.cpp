@@ -18,7 +18,7 @@ bool Texture::init(const std::string& name, const std::string& registeredName, S
   if (registeredName.empty()) return false;
   name_ = name;
   registeredName_ = registeredName;
-  id_ = NameRegistry::textures().idFor(registeredName);
+  id_ = TextureNames::getInstance().idFor(registeredName);
   size_ = size;
   placeholder_ = placeholder;
   return true;
@@ -52,7 +52,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     logOnce("Missing picture: \"" + file + "\" (placeholder shown)");
     return placeholder();
   }
-  Size size = Renderer::current().textureSize(fullPath);
+  Size size = Renderer::getInstance().textureSize(fullPath);
   // A renderer that cannot tell (the headless one) leaves it to the picture's header.
   if (size.width <= 0 || size.height <= 0) {
     if (auto header = ImageInfo::sizeOfFile(fullPath))

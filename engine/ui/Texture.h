@@ -20,7 +20,7 @@ inline constexpr float kPlaceholderTextureSize = 32;
 class Texture : public Ref {
  public:
   // `name` is what the game asked for; `registeredName` is the name interned in
-  // NameRegistry::textures() (the full path, a render target's or the placeholder's name).
+  // TextureNames::getInstance() (the full path, a render target's or the placeholder's name).
   static Texture* create(const std::string& name, const std::string& registeredName, Size size,
                          bool placeholder = false);
   bool init(const std::string& name, const std::string& registeredName, Size size,

@@ -119,7 +119,7 @@ std::set<std::string> availableNames(const fs::path& resources) {
       }
     }
   }
-  engine::AutoreleasePool::current().drain();  // the sheets' dictionaries
+  engine::AutoreleasePool::getInstance().drain();  // the sheets' dictionaries
   return names;
 }
 

@@ -25,7 +25,7 @@ class CellArtTest : public ::testing::Test {
   void SetUp() override {
     std::string sheetPath = testing_support::sourceDir() + "Resources/Pictures/style01.plist";
     sheet = engine::SpriteSheet::load(sheetPath);
-    engine::AutoreleasePool::current().drain();
+    engine::AutoreleasePool::getInstance().drain();
     ASSERT_TRUE(sheet) << sheetPath;
     std::string picture = sheet->texturePath();
     SDL_Surface* loaded = IMG_Load(picture.c_str());

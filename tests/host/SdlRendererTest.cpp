@@ -34,7 +34,7 @@ class SdlRendererTest : public ::testing::Test {
 
   DrawCommand& quad(const std::string& path, AffineTransform transform, Size size = {40, 40}) {
     DrawCommand& command = list.add(DrawKind::Quad);
-    command.texture = NameRegistry::textures().idFor(path);
+    command.texture = TextureNames::getInstance().idFor(path);
     command.transform = transform;
     command.size = size;
     command.sourceRect = Rect(0, 0, size.width, size.height);
@@ -203,7 +203,7 @@ TEST_F(SdlRendererTest, TextsAreDrawnWithRealGlyphs) {
   auto text = [&](const std::string* value, float x) {
     DrawCommand& command = list.add(DrawKind::Text);
     command.text = value;
-    command.font = NameRegistry::fonts().idFor("Arial");
+    command.font = FontNames::getInstance().idFor("Arial");
     command.fontSize = 40;
     command.transform = placed(x, 500);
     command.color = kWhite;
@@ -232,7 +232,7 @@ TEST_F(SdlRendererTest, TextAlignsInItsBoxAndTakesItsColourAndStroke) {
   std::string word = "Mine";
   DrawCommand& command = list.add(DrawKind::Text);
   command.text = &word;
-  command.font = NameRegistry::fonts().idFor("");
+  command.font = FontNames::getInstance().idFor("");
   command.fontSize = 30;
   command.transform = placed(0, 600);
   command.size = Size(640, 100);
@@ -267,7 +267,7 @@ TEST_F(SdlRendererTest, TextCacheStaysBoundedWhenALabelChangesEveryFrame) {
     score = std::to_string(frameNumber * 7);
     DrawCommand& command = list.add(DrawKind::Text);
     command.text = &score;
-    command.font = NameRegistry::fonts().idFor("");
+    command.font = FontNames::getInstance().idFor("");
     command.fontSize = 20;
     command.transform = placed(10, 10);
     renderer->drawFrame(list, fullView);
@@ -298,7 +298,7 @@ TEST_F(SdlRendererTest, RenderTargetWithMaskOutCutsAWindow) {
     bool middle = x >= 10 && x < 30 && y >= 10 && y < 30;
     return middle ? kWhite : Color4B{0, 0, 0, 0};
   });
-  TextureId target = NameRegistry::textures().idFor("<render target 1>");
+  TextureId target = TextureNames::getInstance().idFor("<render target 1>");
   DrawCommand& begin = list.add(DrawKind::BeginTarget);
   begin.texture = target;
   begin.size = Size(40, 40);
@@ -322,7 +322,7 @@ TEST_F(SdlRendererTest, MaskInKeepsOnlyTheMaskShape) {
   fill.size = Size(40, 40);
   fill.color = kGreen;
   DrawCommand& cut = inner.add(DrawKind::Quad);
-  cut.texture = NameRegistry::textures().idFor(mask);
+  cut.texture = TextureNames::getInstance().idFor(mask);
   cut.size = Size(40, 40);
   cut.sourceRect = Rect(0, 0, 40, 40);
   cut.blend = BlendMode::MaskIn;
@@ -342,7 +342,7 @@ TEST_F(SdlRendererTest, DrawToImageUsesPixelsFromTheBottomLeftAndSetTargetImageS
   EXPECT_TRUE(near(pixelAt(image, 2, 27), kRed));
   EXPECT_EQ(pixelAt(image, 45, 2).a, 0);
 
-  TextureId id = NameRegistry::textures().idFor("<render target 2>");
+  TextureId id = TextureNames::getInstance().idFor("<render target 2>");
   renderer->setTargetImage(id, image);
   DrawCommand& show = quad("<render target 2>", placed(100, 100), {50, 30});
   show.texture = id;
@@ -425,7 +425,7 @@ TEST_F(SdlRendererTest, TiledCellsMeetWithoutGapOrOverlap) {
     for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < columns; ++column) {
         DrawCommand& command = board.add(DrawKind::Quad);
-        command.texture = NameRegistry::textures().idFor(cell);
+        command.texture = TextureNames::getInstance().idFor(cell);
         AffineTransform at;
         at.tx = 32.0f * column;
         at.ty = 32.0f * row;

@@ -24,7 +24,7 @@ EngineHarness::EngineHarness() = default;
 
 EngineHarness::~EngineHarness() {
   Director::getInstance().reset();
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
 }
 
 void EngineHarness::boot(const BootOptions& options) {
@@ -127,7 +127,7 @@ void EngineHarness::menuKey() { TouchDispatcher::getInstance().menuKey(); }
 
 engine::NullRenderer& EngineHarness::renderer() const {
   // boot() installs a null renderer; nothing in the tests replaces it.
-  return static_cast<engine::NullRenderer&>(engine::Renderer::current());
+  return static_cast<engine::NullRenderer&>(engine::Renderer::getInstance());
 }
 
 Node* findByTagPath(Node* root, std::initializer_list<int> tags) {

@@ -204,7 +204,7 @@ SDL_Texture* SdlRenderer::makeGrey(SDL_Surface* surface) {
 
 void SdlRenderer::loadPicture(TextureId id, Picture& entry) {
   entry.loaded = true;
-  const NameRegistry& names = NameRegistry::textures();
+  const NameRegistry& names = TextureNames::getInstance();
   std::string name = id >= 0 && id < names.count() ? names.nameOf(id) : std::string();
   // The scene graph's reserved names ("engine:placeholder", render targets not yet drawn) are
   // no files: they show the placeholder without a complaint (the cache has logged the miss).
@@ -270,7 +270,7 @@ SdlRenderer::Picture& SdlRenderer::picture(TextureId id, bool grey) {
         SDL_FreeSurface(surface);
       }
     } else {
-      const NameRegistry& names = NameRegistry::textures();
+      const NameRegistry& names = TextureNames::getInstance();
       std::string name = id < names.count() ? names.nameOf(id) : std::string();
       std::string path =
           fileExists(name) ? name : FileUtils::getInstance().fullPathForFilename(name);
@@ -360,7 +360,7 @@ Size SdlRenderer::measureText(const std::string& text, const std::string& font, 
                               float maxWidth) {
   int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
   int wrap = maxWidth > 0 ? static_cast<int>(std::lround(maxWidth)) : 0;
-  return text_->measure(text, NameRegistry::fonts().idFor(font), pixelSize, wrap);
+  return text_->measure(text, FontNames::getInstance().idFor(font), pixelSize, wrap);
 }
 
 bool SdlRenderer::saveImage(const Image& image, const std::string& path) {

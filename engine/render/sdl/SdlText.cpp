@@ -66,7 +66,7 @@ SdlText::~SdlText() {
 }
 
 std::string SdlText::fontFileFor(std::string_view text, int font) const {
-  const NameRegistry& names = NameRegistry::fonts();
+  const NameRegistry& names = FontNames::getInstance();
   if (font >= 0 && font < names.count()) {
     const std::string& name = names.nameOf(font);
     if (endsWith(name, ".ttf") || endsWith(name, ".ttc") || endsWith(name, ".otf")) {

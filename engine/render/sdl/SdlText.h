@@ -22,7 +22,7 @@ namespace engine {
 
 // What makes two rendered texts the same picture.
 struct TextStyle {
-  int font = -1;       // NameRegistry::fonts() id
+  int font = -1;       // FontNames::getInstance() id
   int pixelSize = 0;   // font size in output pixels
   int wrapWidth = 0;   // pixels; 0 breaks at '\n' only
   int align = 0;       // TextAlign as int

@@ -24,8 +24,8 @@ TEST(RefTest, FailedInitialiserGivesNullAndFreesTheObject) {
 
   Picky* accepted = engine::createObject<Picky>(true);
   ASSERT_NE(accepted, nullptr);
-  EXPECT_TRUE(engine::AutoreleasePool::current().contains(accepted));
-  engine::AutoreleasePool::current().drain();
+  EXPECT_TRUE(engine::AutoreleasePool::getInstance().contains(accepted));
+  engine::AutoreleasePool::getInstance().drain();
   EXPECT_EQ(Ref::liveObjectCount(), before);
 }
 

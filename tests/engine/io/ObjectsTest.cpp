@@ -39,7 +39,7 @@ TEST(StringObject, ReadsNumbersAndTruthFromText) {
     EXPECT_FLOAT_EQ(text->floatValue(), static_cast<float>(c.doubleValue));
     EXPECT_EQ(text->boolValue(), c.boolValue);
   }
-  AutoreleasePool::current().drain();
+  AutoreleasePool::getInstance().drain();
 }
 
 TEST(Dictionary, KeepsKeysInFirstSetOrderAndReplacesValues) {
@@ -56,7 +56,7 @@ TEST(Dictionary, KeepsKeysInFirstSetOrderAndReplacesValues) {
   dictionary->setObject(nullptr, "str03");
   EXPECT_FALSE(dictionary->hasKey("str03"));
   EXPECT_EQ(dictionary->keys(), (std::vector<std::string>{"str01"}));
-  AutoreleasePool::current().drain();
+  AutoreleasePool::getInstance().drain();
 }
 
 TEST(Dictionary, TypedAccessorsGiveNullOrTheDefaultForOtherKinds) {
@@ -79,7 +79,7 @@ TEST(Dictionary, TypedAccessorsGiveNullOrTheDefaultForOtherKinds) {
   EXPECT_EQ(dictionary->intForKey("absent", 5), 5);
   EXPECT_TRUE(dictionary->boolForKey("absent", true));
   EXPECT_EQ(dictionary->objectForKey("absent"), nullptr);
-  AutoreleasePool::current().drain();
+  AutoreleasePool::getInstance().drain();
 }
 
 TEST(ArrayObject, IndexesSafelyAndIgnoresNull) {
@@ -99,11 +99,11 @@ TEST(ArrayObject, IndexesSafelyAndIgnoresNull) {
   array->removeObjectAtIndex(9);
   EXPECT_FALSE(array->containsObject(first));
   EXPECT_EQ(array->count(), 1u);
-  AutoreleasePool::current().drain();
+  AutoreleasePool::getInstance().drain();
 }
 
 TEST(Dictionary, OwnsItsElementsAndFreesThemWithItself) {
-  AutoreleasePool::current().drain();
+  AutoreleasePool::getInstance().drain();
   std::size_t before = Ref::liveObjectCount();
   {
     engine::RefPtr<Dictionary> dictionary = Dictionary::create();
@@ -113,13 +113,13 @@ TEST(Dictionary, OwnsItsElementsAndFreesThemWithItself) {
     StringObject* replaced = StringObject::create("old");
     dictionary->setObject(replaced, "value");
     EXPECT_EQ(replaced->getReferenceCount(), 2u);  // the pool's and the dictionary's
-    AutoreleasePool::current().drain();
+    AutoreleasePool::getInstance().drain();
     EXPECT_EQ(Ref::liveObjectCount(), before + 4);
     // Setting the same object again keeps it alive.
     dictionary->setObject(replaced, "value");
     EXPECT_EQ(dictionary->valueForKey("value"), "old");
     dictionary->setString("new", "value");
-    AutoreleasePool::current().drain();
+    AutoreleasePool::getInstance().drain();
     EXPECT_EQ(Ref::liveObjectCount(), before + 4);
     EXPECT_EQ(dictionary->arrayForKey("list")->stringAtIndex(0)->getString(), "x");
   }

@@ -21,7 +21,7 @@ namespace {
 
 class PropertyListTest : public ::testing::Test {
  protected:
-  void TearDown() override { AutoreleasePool::current().drain(); }
+  void TearDown() override { AutoreleasePool::getInstance().drain(); }
   testing_support::LogCapture log_;
 };
 

@@ -25,7 +25,7 @@ class SpriteSheetTest : public ::testing::Test {
     engine::FileUtils::getInstance().setResourceRoot(root_.path());
     engine::FileUtils::getInstance().setSearchPaths({"Pictures", "Other"});
   }
-  void TearDown() override { engine::AutoreleasePool::current().drain(); }
+  void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
   void write(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(root_.file(name)).parent_path());
     std::ofstream(root_.file(name), std::ios::binary) << bytes;

@@ -157,7 +157,7 @@ TEST_F(LabelTest, SystemLabelMeasuresOnceAndDrawsOneTextCommand) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(*texts[0]->text, "Score");
   EXPECT_EQ(texts[0]->fontSize, 20);
-  EXPECT_EQ(NameRegistry::fonts().nameOf(texts[0]->font), "Helvetica");
+  EXPECT_EQ(FontNames::getInstance().nameOf(texts[0]->font), "Helvetica");
   EXPECT_EQ(texts[0]->strokeSize, 2);
   EXPECT_EQ(texts[0]->color, (Color4B{70, 27, 7, 255}));
 

@@ -55,7 +55,7 @@ TEST_F(SpriteTest, PictureFileGivesItsSizeAndOneQuad) {
   EXPECT_EQ(quads[0]->blend, BlendMode::MaskOut);
   // Anchored at its centre: the bottom-left corner lands half the size down and left.
   EXPECT_EQ(quads[0]->transform.apply(Vec2{0, 0}), Vec2(68, 176));
-  EXPECT_EQ(NameRegistry::textures().nameOf(quads[0]->texture), resources.file("grass.png"));
+  EXPECT_EQ(TextureNames::getInstance().nameOf(quads[0]->texture), resources.file("grass.png"));
 }
 
 TEST_F(SpriteTest, MissingPictureIsLoggedOnceAndShowsThePlaceholder) {
@@ -71,7 +71,7 @@ TEST_F(SpriteTest, MissingPictureIsLoggedOnceAndShowsThePlaceholder) {
   frame();
   auto quads = commandsOfKind(Director::getInstance().lastDrawList(), DrawKind::Quad);
   ASSERT_EQ(quads.size(), 1u);
-  EXPECT_EQ(NameRegistry::textures().nameOf(quads[0]->texture), kPlaceholderTextureName);
+  EXPECT_EQ(TextureNames::getInstance().nameOf(quads[0]->texture), kPlaceholderTextureName);
 }
 
 TEST_F(SpriteTest, SheetFramesResolveWithRectRotationAndTrim) {

@@ -26,7 +26,7 @@ class MissionRecords : public ::testing::Test {
           "</dict></plist>");
   }
   // The frame loop drains the pool after every frame; a test has to do it itself.
-  void TearDown() override { engine::AutoreleasePool::current().drain(); }
+  void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
   void write(const std::string& name, const std::string& text) {
     files.writeContent("Config/" + name, text);
   }
@@ -196,5 +196,5 @@ TEST(MissionStarsShipped, EveryMissionHasThreeRisingThresholds) {
     EXPECT_EQ(info.getStarJuge(mission, third - 1), 2) << mission;
     EXPECT_EQ(info.getStarJuge(mission, 0), 0) << mission;
   }
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
 }

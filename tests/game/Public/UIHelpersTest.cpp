@@ -38,7 +38,7 @@ TEST(UIHelpers, TextSearchFormattingAndRectangles) {
   node->setPosition(200, 300);
   node->setScale(3);
   EXPECT_EQ(getRect(node), (engine::Rect{150, 280, 100, 40}));
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
 }
 
 TEST(UIHelpers, ClockTextsUseLocalTimeAndTheEpoch) {

@@ -33,7 +33,7 @@ class WordCollection : public ::testing::Test {
     // The manager is process-wide: each case reads these files afresh.
     CCollectionsManager::getInst()->init();
   }
-  void TearDown() override { engine::AutoreleasePool::current().drain(); }
+  void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
   void write(const std::string& name, const std::string& text) { files.writeContent(name, text); }
   testing_support::GameFiles files{testing_support::GameFiles::Content::Fresh};
 };
@@ -115,7 +115,7 @@ TEST(WordCollectionWithoutPhrases, NothingIsEverComplete) {
   EXPECT_EQ(words->getFontCoin(), 0);
   words->setNextString();
   EXPECT_EQ(words->getStringIndex(), 0);
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
 }
 
 TEST(WordCollectionShipped, EveryPhraseFitsTheMask) {
@@ -128,5 +128,5 @@ TEST(WordCollectionShipped, EveryPhraseFitsTheMask) {
     EXPECT_GT(words->getFontCount(), 0) << i;
     EXPECT_LE(words->getFontCount(), CCollectionsManager::kMaxGlyphs) << i;
   }
-  engine::AutoreleasePool::current().drain();
+  engine::AutoreleasePool::getInstance().drain();
 }
