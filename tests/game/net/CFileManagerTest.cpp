@@ -17,7 +17,7 @@ namespace {
 class CFileManagerTest : public ::testing::Test {
  protected:
   // The settings file is read into an autoreleased dictionary; no frame drains it here.
-  void TearDown() override { engine::AutoreleasePool::current().drain(); }
+  void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
   CFileManager* files() { return CFileManager::instance(); }
   std::string bytesOf(const std::string& path) {
     return engine::FileUtils::readFile(path).value_or("<missing>");
