@@ -502,6 +502,11 @@ void CNodeView::steppedMineCB() {
 }
 
 void CNodeView::wrongSign(tagNodeData* cell) {
+  // A row and a chord may both find the same wrong sign: the first judges it. The model takes
+  // the sign off and opens the cell at once; the sprite shows it when the judgement ends.
+  if (!cell->isSigned) return;
+  cell->isSigned = false;
+  cell->isOpened = true;
   const tagCoordinate at(cell->x, cell->y);
   if (cell->node != nullptr) {
     cell->node->wrongSign([this, at](CBaseNode*) { wrongSignCB(at); });
@@ -511,12 +516,8 @@ void CNodeView::wrongSign(tagNodeData* cell) {
 }
 
 void CNodeView::wrongSignCB(tagCoordinate coordinate) {
-  if (tagNodeData* cell = cellAt(coordinate)) {
-    cell->isSigned = false;
-    if (!cell->isOpened) {
-      cell->isOpened = true;
-      if (cell->node != nullptr) cell->node->open(true);
-    }
+  if (tagNodeData* cell = cellAt(coordinate); cell != nullptr && cell->node != nullptr) {
+    cell->node->open(true);
   }
   if (!isInvincible()) hurt();
   lostLifeEffect(nullptr);

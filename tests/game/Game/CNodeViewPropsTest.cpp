@@ -26,6 +26,7 @@ int soundsPlayed(int sound) {
 TEST(CNodeViewPropsTest, FloorObstacleCracksBreaksAndGivesItsItem) {
   BoardBench bench("t..\n...\n..*");
   bench.tap(0, 0);
+  bench.tap(0, 0);  // while the crack grows the cell is busy: nothing
   ASSERT_TRUE(bench.settle());
   EXPECT_EQ(bench.cell(0, 0).crackStage, 1);
   bench.tap(0, 0);
@@ -37,7 +38,7 @@ TEST(CNodeViewPropsTest, FloorObstacleCracksBreaksAndGivesItsItem) {
   ASSERT_EQ(bench.count(21), 1);
   EXPECT_EQ(bench.last(21)->value, eNIT_Time);
   EXPECT_EQ(soundsPlayed(15), 1);
-  EXPECT_EQ(soundsPlayed(11), 3);
+  EXPECT_EQ(soundsPlayed(11), 3);  // one per tap that acted
   EXPECT_EQ(bench.count(26), 1);
   EXPECT_TRUE(bench.cell(0, 0).isUsed);
   bench.tap(0, 0);  // a collected item is gone

@@ -219,6 +219,18 @@ TEST(CNodeViewTest, CompletedRowClearsSignedMinesAndJudgesWrongSigns) {
   EXPECT_EQ(CNodeData::getInst()->topRow, 0);
 }
 
+TEST(CNodeViewTest, AWrongSignIsJudgedOnceByTheRowOrChordThatFindsItFirst) {
+  // Row 0 is complete at once and finds the wrong sign; a chord on the "2" while the judgement
+  // runs must not find it again.
+  BoardBench bench("fFo\n.o.\n*..");
+  bench.harness.stepFrames(2);
+  bench.tap(1, 1);
+  ASSERT_TRUE(bench.settle());
+  EXPECT_EQ(bench.lives(), 2);
+  EXPECT_EQ(bench.count(27), 1);
+  EXPECT_TRUE(bench.cell(0, 0).isOpened);
+}
+
 TEST(CNodeViewTest, ExplodedMinesAreNotPaidAsClearedMines) {
   BoardBench bench("xFooooo\n*......");
   bench.settle();
