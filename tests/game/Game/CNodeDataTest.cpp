@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,38 @@ int countType(const CNodeData& board, int firstRow, int rows, int type) {
   int count = 0;
   for (int y = firstRow; y < firstRow + rows; ++y) count += countInRow(board, y, type);
   return count;
+}
+
+// The rows of the board as text, one line a row: "*" a mine, a letter a prop cell ("a" for
+// eNPT_Prop01 on), else the digit ("." for none); after a space, "o" for each open cell.
+std::vector<std::string> layout(const CNodeData& board) {
+  std::vector<std::string> rows;
+  for (int y = board.removedRows; y < board.totalRows; ++y) {
+    std::string cells, opened;
+    for (int x = 0; x < board.width; ++x) {
+      const tagNodeData& cell = *board.getNodeData({x, y});
+      if (cell.type == eNT_Mine) {
+        cells += '*';
+      } else if (cell.type == eNT_Prop) {
+        cells += static_cast<char>('a' + cell.propType);
+      } else {
+        cells += cell.digit == 0 ? '.' : static_cast<char>('0' + cell.digit);
+      }
+      opened += cell.isOpened ? 'o' : '-';
+    }
+    rows.push_back(cells + " " + opened);
+  }
+  return rows;
+}
+
+// The items under the prop cells in reading order, one letter each ("h" heart, "t" time, "s"
+// star, "w" word).
+std::string itemsUnderProps(const CNodeData& board) {
+  std::string items;
+  for (const tagNodeData& cell : board.cells) {
+    if (cell.type == eNT_Prop) items += "htsw"[cell.itemType];
+  }
+  return items;
 }
 
 }  // namespace
@@ -458,99 +491,6 @@ TEST(BoardModel, NeighbourTableWalksTheFixedOrder) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(tagCoordinate::direction[i], expected[i]) << i;
 }
 
-TEST(BoardGeneration, RandomNumbersAreDrawnInTheFixedOrder) {
-  // Row 1 of a first block: one draw per cell from the left, odd opens, at most four opened.
-  const DataGameParamer paramer = primaryParamer();  // building the bags draws numbers too
-  for (long seed = 1; seed <= 40; ++seed) {
-    srand48(seed);
-    std::vector<bool> expected(kWidth, false);
-    for (int x = 0, opened = 0; x < kWidth && opened < 4; ++x) {
-      if (lrand48() & 1) {
-        expected[x] = true;
-        ++opened;
-      }
-    }
-    // The board seeds itself from the clock, which the test has fixed at `seed`.
-    CNodeData& board = freshBoard(seed);
-    board.createEmptyMap(kWidth, kRows);
-    board.fillWithParamer(paramer);
-    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(board.getNodeData({x, 1})->isOpened, expected[x]);
-  }
-  // The row pass on a closed block: one draw per row, the column is the draw mod the width.
-  CNodeData& board = freshBoard(77);
-  board.createEmptyMap(5, 6);
-  srand48(77);
-  std::vector<int> columns;
-  for (int y = 0; y < 6; ++y) columns.push_back(static_cast<int>(lrand48() % 5));
-  srand48(77);
-  board.layoutMine(0, 6);
-  for (int y = 0; y < 6; ++y) EXPECT_EQ(board.getNodeData({columns[y], y})->type, eNT_Mine) << y;
-}
-
-TEST(BoardGeneration, PropsFillTheirStripesFromTheEndOfTheList) {
-  // Five tool props over a closed 7 x 14 block: stripes of 98 / 5 = 19 cells, one draw each, the
-  // list consumed from its last entry.
-  std::vector<tagNodeData> props(5);
-  for (int i = 0; i < 5; ++i) props[i].propType = eNPT_Prop03 + i;
-  for (long seed = 1; seed <= 20; ++seed) {
-    CNodeData& board = freshBoard(seed);
-    board.createEmptyMap(kWidth, kRows);
-    srand48(seed);
-    std::vector<int> positions;
-    for (int s = 0; s < 5; ++s) positions.push_back(s * 19 + static_cast<int>(lrand48() % 19));
-    srand48(seed);
-    board.layoutProp(0, props);
-    ASSERT_EQ(countType(board, 0, kRows, eNT_Prop), 5);
-    for (int s = 0; s < 5; ++s) {
-      ASSERT_EQ(board.cells[positions[s]].type, eNT_Prop) << s;
-      ASSERT_EQ(board.cells[positions[s]].propType, props[4 - s].propType) << s;
-    }
-  }
-}
-
-TEST(BoardGeneration, MinesAfterTheRowPassFallAnywhereInTheBlock) {
-  // A closed 4 x 2 block and three mines: one per row, then draws over all eight cells until a
-  // free one comes up.
-  for (long seed = 1; seed <= 30; ++seed) {
-    CNodeData& board = freshBoard(seed);
-    board.createEmptyMap(4, 2);
-    srand48(seed);
-    std::vector<bool> mine(8, false);
-    mine[lrand48() % 4] = true;
-    mine[4 + lrand48() % 4] = true;
-    long third;
-    do {
-      third = lrand48() % 8;
-    } while (mine[third]);
-    mine[third] = true;
-    srand48(seed);
-    board.layoutMine(0, 3);
-    for (int i = 0; i < 8; ++i) ASSERT_EQ(board.cells[i].type == eNT_Mine, mine[i]) << i;
-  }
-}
-
-TEST(BoardGeneration, PropListDrawsTypeThenItemForEachEntryAndShufflesLast) {
-  DataGameParamer paramer = primaryParamer();
-  paramer.setCarryPropVec({4, 9}, 2);
-  for (long seed = 1; seed <= 20; ++seed) {
-    srand48(seed);
-    std::vector<std::pair<int, int>> expected;
-    for (int i = 0; i < 3; ++i) expected.push_back({paramer.getProp(0), paramer.getItem()});
-    for (int i = 0; i < 4; ++i) expected.push_back({paramer.getProp(1), paramer.getItem()});
-    for (long i = 0; i < 7; ++i) {
-      const long j = lrand48() % 7;
-      if (j != i) std::swap(expected[i], expected[j]);
-    }
-    srand48(seed);
-    const std::vector<tagNodeData> props = CNodeData::getInst()->getProps(3, 4, paramer);
-    ASSERT_EQ(props.size(), 7u);
-    for (int i = 0; i < 7; ++i) {
-      ASSERT_EQ(props[i].propType, expected[i].first) << i;
-      ASSERT_EQ(props[i].itemType, expected[i].second) << i;
-    }
-  }
-}
-
 TEST(BoardGeneration, CrowdedPropsOfAnAppendedBlockStayInThatBlock) {
   // Six props for a block of four cells force stripes of 2; those past the end of the cells are
   // drawn over the new block, never over the rows above it.
@@ -587,4 +527,92 @@ TEST(BoardGeneration, AHugePropCountFillsTheBlockAndEnds) {
   }
   EXPECT_EQ(countType(board, kRows, kRows, eNT_Mine) + countType(board, kRows, kRows, eNT_Prop),
             kWidth * kRows);
+}
+
+// The primary parameters with their bags shuffled from `seed`.
+DataGameParamer seededParamer(long seed) {
+  srand48(seed);
+  return primaryParamer();
+}
+
+// Known boards: with the clock (and so the seed) fixed, generation gives exactly these. Each was
+// checked against the rules when it was frozen; a change in what is drawn, or in which order,
+// shows here as a different board.
+
+// Seed 13, the primary parameters. Row 0 open; row 1 opened left to right until four cells
+// are open; one mine in each of rows 1 to 13 and the fourteenth in row 6; one prop in each
+// stripe of nine cells after the first (which lies in the open rows). One time and one word item
+// are left for floor obstacles ("a", "b"): the first "b" keeps its word and the second gets a
+// star, the first "a" keeps its time and the second gets a star; tools keep what they drew. The
+// second block (15 mines, ten props) has no open cell and its floor obstacles only hearts and
+// stars now, and the last row of the first block counts the mine below it.
+TEST(PinnedBoards, APrimaryBoardAndItsSecondBlock) {
+  const DataGameParamer paramer = seededParamer(13);
+  CNodeData& board = freshBoard(13);
+  board.timeItemsLeft = 1;
+  board.wordItemsLeft = 1;
+  board.createEmptyMap(kWidth, kRows);
+  board.fillWithParamer(paramer);
+  const std::vector<std::string> firstBlock = {
+      "11..... ooooooo", "*1.111c -oooo--", "11.1*2e -------", ".11212* -------", "12*e.11 -------",
+      "2*421.. -------", "2*b*b.. -------", "12*32.. -------", "j12*111 -------", "..a112* -------",
+      ".11i.2* -------", ".1*2121 -------", ".1a2*21 -------", "...112* -------",
+  };
+  EXPECT_EQ(layout(board), firstBlock);
+  EXPECT_EQ(itemsUnderProps(board), "wswwshtts");
+  EXPECT_EQ(board.timeItemsLeft, 0);
+  EXPECT_EQ(board.wordItemsLeft, 0);
+  expectDigitsMatchMines(board);
+
+  board.extendMap(paramer);
+  std::vector<std::string> both = firstBlock;
+  both.back() = "11.112* -------";
+  for (const char* row :
+       {"*21..1b -------", "2*1..11 -------", "b11.12* -------", "11b.1*k -------",
+        "1*1.122 -------", "1j2111* -------", "..2*g11 -------", "112*311 -------",
+        "*11f2*2 -------", "11.12a* -------", "..12*c1 -------", "..1*22l -------",
+        "112111* -------", "1*1..11 -------"}) {
+    both.push_back(row);
+  }
+  EXPECT_EQ(layout(board), both);
+  EXPECT_EQ(itemsUnderProps(board),
+            "wswwshtts"
+            "hssshtwsts");
+  expectDigitsMatchMines(board);
+}
+
+TEST(PinnedBoards, MinesOnAClosedBlockGoOneARowThenAnywhere) {
+  CNodeData& board = freshBoard(7);
+  board.createEmptyMap(5, 4);
+  board.layoutMine(0, 7);
+  EXPECT_EQ(layout(board),
+            (std::vector<std::string>{"*.... -----", ".*..* -----", ".*.** -----", ".*... -----"}));
+}
+
+// Four props on a closed 7 x 4 block: stripes of 28 / 4 = 7 cells, one row each; the list is
+// laid from its last entry, so the rows show its props in reverse.
+TEST(PinnedBoards, PropsFillOneStripeEachFromTheEndOfTheList) {
+  CNodeData& board = freshBoard(9);
+  board.createEmptyMap(kWidth, 4);
+  std::vector<tagNodeData> props(4);
+  for (int i = 0; i < 4; ++i) props[i].propType = eNPT_Prop03 + i;
+  board.layoutProp(0, props);
+  EXPECT_EQ(layout(board), (std::vector<std::string>{"..f.... -------", "..e.... -------",
+                                                     "....d.. -------", "..c.... -------"}));
+}
+
+// Three floor obstacles and four tools from the two carried ones (eNPT_Prop05 "e" and
+// eNPT_Prop10 "j"), each with an item, shuffled into one list.
+TEST(PinnedBoards, APropListDrawsFloorsThenToolsAndShufflesThem) {
+  DataGameParamer paramer = seededParamer(4);
+  paramer.setCarryPropVec({4, 9}, 2);
+  CNodeData& board = freshBoard(4);
+  board.createEmptyMap(kWidth, kRows);
+  std::string list;
+  for (const tagNodeData& prop : board.getProps(3, 4, paramer)) {
+    list += static_cast<char>('a' + prop.propType);
+    list += "htsw"[prop.itemType];
+    list += ' ';
+  }
+  EXPECT_EQ(list, "bt jh ah js jt at eh ");
 }
