@@ -213,34 +213,44 @@ TEST_F(OverlaysTest, ThePublisherLoginChoiceShowsItsScreenAndHidesTheAskingOne) 
   layers->reset();
 }
 
-TEST_F(OverlaysTest, EachOverlaySitsAtItsOwnDepthAndPriority) {
+// Open together, the overlays answer taps from the top down: the update tip over a question,
+// the question over the waiting indicator, which keeps every tap from the screen; the rising
+// prompts take no touches at all.
+TEST_F(OverlaysTest, StackedOverlaysAnswerTapsFromTheTopDown) {
   Answers answers;
-  struct Expected {
-    engine::Layer* layer;
-    int zOrder;
-    int priority;
-    bool swallows;
-  };
-  const Expected overlays[] = {
-      {CProcessLayer::instance(), 1988, -1128, true},
-      {CPromptBoxLayer::instance("p", engine::colors::white), 19870, 0, false},
-      {CCTipsLayer::instance("t", false), 1024102422, -1024102422, true},
-      {CSysTipsLayer::instance(&answers, "q", 0), 10241023, -10241023, true},
-  };
-  for (const Expected& overlay : overlays) {
-    ASSERT_NE(overlay.layer, nullptr);
-    EXPECT_EQ(overlay.layer->getParent(), scene);
-    EXPECT_EQ(overlay.layer->getZOrder(), overlay.zOrder);
-    EXPECT_EQ(overlay.layer->isTouchEnabled(), overlay.swallows);
-    if (overlay.swallows) {
-      EXPECT_EQ(overlay.layer->getTouchPriority(), overlay.priority);
-      EXPECT_TRUE(overlay.layer->isSwallowsTouches());
-    }
-  }
-  closeAllOverlays();
+  ASSERT_NE(CProcessLayer::instance(), nullptr);
+  CSysTipsLayer* question = CSysTipsLayer::instance(&answers, "q", 0);
+  ASSERT_NE(question, nullptr);
+  CCTipsLayer* tip = CCTipsLayer::instance("t", false);
+  ASSERT_NE(tip, nullptr);
+  // A point of the question's second button that the tip's own button does not cover.
+  const engine::Rect yesBox = testing_support::worldBox(question->getButton(1));
+  const engine::Vec2 yes{yesBox.maxX() - 4, yesBox.midY()};
+  ASSERT_FALSE(testing_support::worldBox(tip->getOkButton()).containsPoint(yes));
+
+  harness.tap(yes);
+  EXPECT_TRUE(answers.tags.empty()) << "the tip above the question takes the tap";
+  EXPECT_EQ(CCTipsLayer::current(), tip);
+  harness.tap(centreOf(tip->getOkButton()));
+  EXPECT_EQ(CCTipsLayer::current(), nullptr);
+  EXPECT_EQ(CSysTipsLayer::current(), question);
+
+  harness.tap(yes);
+  EXPECT_EQ(answers.tags, std::vector<unsigned>{1}) << "the question is above the indicator";
+  harness.tap(yes);
+  EXPECT_EQ(beneath->touches, 0) << "the waiting indicator keeps taps from the screen";
+
   Prompt* message = Prompt::instance("m", Prompt::eOP_Ok, eLT_Empty);
-  EXPECT_EQ(message->getZOrder(), 10241023);
-  EXPECT_EQ(message->getTouchPriority(), -10241023);
+  ASSERT_NE(message, nullptr);
+  engine::Node* panel = message->getPanel();
+  harness.tap(panel->convertToWorldSpace({panel->getContentSize().width / 2, 50}));
+  EXPECT_EQ(Prompt::current(), nullptr) << "the message is above the indicator too";
+
+  CProcessLayer::freeInstance();
+  harness.stepFrames(1);
+  ASSERT_NE(CPromptBoxLayer::instance("p", engine::colors::white), nullptr);
+  harness.tap({320, 840});
+  EXPECT_EQ(beneath->touches, 1) << "a rising prompt lets the tap through";
 }
 
 namespace {
