@@ -1,11 +1,29 @@
 // ServerFixture: see ServerFixture.h.
 #include "tests/server/ServerFixture.h"
 
-#include "server/Crypto.h"
+#include <openssl/evp.h>
 
 #include <cstdio>
 
 namespace server_test {
+namespace {
+
+// The check value is computed here straight from the library, not with the server's own routine,
+// so that a fault there cannot agree with itself; SignedMatchEndKnownAnswer pins both.
+std::string md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned i = 0; i < length; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 15];
+  }
+  return hex;
+}
+
+}  // namespace
 
 void ServerFixture::SetUp() { startServer(); }
 
@@ -113,8 +131,7 @@ std::string ServerFixture::matchEndBody(int64_t matchId, int64_t mark, int64_t l
                 static_cast<long long>(matchId), static_cast<long long>(characterNum),
                 static_cast<long long>(coin), static_cast<long long>(mark),
                 static_cast<long long>(lines), static_cast<long long>(mushrooms), type);
-  const std::string verify =
-      server::md5Hex(std::string(text) + (salt.empty() ? server_->settings().signSalt : salt));
+  const std::string verify = md5Hex(std::string(text) + (salt.empty() ? kClientSalt : salt));
   // Reward-order attacks put their fields before the check value, the others the tool list.
   return std::string(text) + tail + "&verify=" + verify + characters;
 }

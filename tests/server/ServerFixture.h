@@ -48,7 +48,10 @@ class ServerFixture : public ::testing::Test {
   void expectLedgerConsistent();
   int64_t scalar(const char* sql, int64_t value = 0);
 
-  // The match-end body as the client builds it, with its check value from the salt.
+  // The signing salt of the client's development settings, which the server's default matches.
+  static constexpr const char* kClientSalt = "tfy19salt";
+  // The match-end body as the client builds it, with its check value from the salt (the
+  // client's unless `salt` is given).
   std::string matchEndBody(
       int64_t matchId, int64_t mark, int64_t lines, int64_t mushrooms, int type,
       const std::string& tail = "&tool_id=", int64_t coin = 0, int64_t characterNum = 0,

@@ -10,6 +10,26 @@ nlohmann::json subReply(const nlohmann::json& page, const char* member) {
   return nlohmann::json::parse(page[member].get<std::string>());
 }
 
+// A rank game's end signed with the client's salt, its check value worked out by hand once:
+// MD5 of the signed numbers followed by "tfy19salt". One digit off and it is refused.
+TEST_F(ServerRank, SignedMatchEndKnownAnswer) {
+  const Player player = newPlayer("signer");
+  const std::string numbers =
+      "match_id=0&character_num=0&coin=0&mark=1234&lines=10&mushroom_count=0&match_type=4";
+  const std::string tail = "&tool_id=&character_id=0&character_show=0";
+  EXPECT_EQ(post("/game/match_end", numbers + "&verify=4a34dc2349da8c16b0c7e984854cd435" + tail,
+                 player.token)["status"],
+            13);
+  const auto reply = post(
+      "/game/match_end", numbers + "&verify=4a34dc2349da8c16b0c7e984854cd434" + tail, player.token);
+  EXPECT_EQ(reply["status"], 0) << reply.dump();
+  EXPECT_EQ(matchEndBody(0, 1234, 10, 0, 4),
+            numbers +
+                "&tool_id=&verify=4a34dc2349da8c16b0c7e984854cd434&character_id=0"
+                "&character_show=0")
+      << "the fixture signs as the client does";
+}
+
 TEST_F(ServerRank, ADayOfChallengesWithVitalityRunningOutAndBoughtBack) {
   const Player player = newPlayer("ranker");
   const auto& s = server_->settings();
