@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Game/CNodeData.h"
+#include "PixelProbe.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -87,9 +88,26 @@ TEST(HeadlessRunTest, ScreenshotRunSavesWhatThePlayerSees) {
                          error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(host::runHost(*options), 0);
-  auto renderer = engine::SdlRenderer::createOffscreen(8, 8);
-  ASSERT_NE(renderer, nullptr);
-  EXPECT_EQ(renderer->textureSize(folder.file("shot.png")), engine::Size(320, 480));
+  const engine::Image shot = host_testing::readPicture(folder.file("shot.png"));
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 480);
+  // The host scene at half size: its sand backdrop in the corners, the logo picture in the
+  // middle, the logo text below it and the caption near the bottom.
+  const engine::Color4B sand{250, 236, 200, 255};
+  for (auto [x, y] : {std::pair{2, 2}, {317, 2}, {2, 477}, {317, 477}}) {
+    EXPECT_TRUE(host_testing::near(host_testing::pixelAt(shot, x, y), sand))
+        << x << "," << y << " " << host_testing::describe(host_testing::pixelAt(shot, x, y));
+  }
+  struct Region {
+    const char* what;
+    int x, y, width, height;
+  };
+  for (const Region& r : {Region{"logo", 130, 210, 60, 60}, Region{"logo text", 110, 300, 100, 24},
+                          Region{"caption", 100, 410, 120, 20}}) {
+    EXPECT_GT(host_testing::inkCount(shot, r.x, r.y, r.width, r.height, sand),
+              r.width * r.height / 20)
+        << r.what;
+  }
 }
 
 TEST(HeadlessRunTest, ClosingTheWindowEndsTheRunAndFlushesTheSettings) {

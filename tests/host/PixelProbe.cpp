@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +42,24 @@ std::string describe(engine::Color4B color) {
   char text[48];
   std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", color.r, color.g, color.b, color.a);
   return text;
+}
+
+engine::Image readPicture(const std::string& path) {
+  engine::Image image;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return image;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  for (int y = 0; y < image.height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    std::copy(row, row + image.width * 4, image.pixels.begin() + y * image.width * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return image;
 }
 
 void writePicture(const std::string& path, int width, int height,

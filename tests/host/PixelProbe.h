@@ -1,5 +1,6 @@
 // PixelProbe: helpers of the host tests for looking at rendered pictures: reading a pixel at
-// design coordinates, counting ink in a region, and writing small test pictures as PNG files.
+// design coordinates, counting ink in a region, and reading and writing small test pictures as PNG
+// files.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ int inkCount(const engine::Image& image, int x, int y, int width, int height,
 // True when every channel is within `tolerance`.
 bool near(engine::Color4B actual, engine::Color4B expected, int tolerance = 8);
 std::string describe(engine::Color4B color);
+
+// The picture file at `path` as RGBA pixels from the top-left corner; empty when unreadable.
+engine::Image readPicture(const std::string& path);
 
 // Writes a `width` x `height` PNG whose pixel (x, y from the top left) is `paint(x, y)`.
 void writePicture(const std::string& path, int width, int height,
