@@ -621,7 +621,11 @@ void CNodeView::lineEffect(tagLineInfo line) {
         sprite->removeFromParent();
       },
       nullptr, this);
-  if (sweep != nullptr) sweep->setZOrder(10);
+  if (sweep != nullptr) {
+    sweep->setZOrder(10);
+  } else {
+    processLine(line);  // no sweep to wait for
+  }
 }
 
 void CNodeView::processLine(tagLineInfo line) {
@@ -648,11 +652,11 @@ void CNodeView::processLine(tagLineInfo line) {
     };
     if (cell->node != nullptr) {
       cell->node->correctSign(cleared, 0.2f);
-      if (clipLayer != nullptr) {
-        printFrameAction(
-            "effect01_00%02d.png", 1, 6, 1.0f / 12, false, cell->node->getPosition(),
-            [](engine::Node* leaf, void*) { leaf->removeFromParent(); }, nullptr, clipLayer)
-            ->setZOrder(10);
+      if (engine::Sprite* leaf = printFrameAction(
+              "effect01_00%02d.png", 1, 6, 1.0f / 12, false, cell->node->getPosition(),
+              [](engine::Node* sprite, void*) { sprite->removeFromParent(); }, nullptr,
+              clipLayer)) {
+        leaf->setZOrder(10);
       }
     }
     EventCenter::post(kEventMineCleared);

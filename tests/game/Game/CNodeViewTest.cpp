@@ -300,4 +300,16 @@ TEST(CNodeViewTest, DigitHintsFindSolvedDigits) {
   EXPECT_GT(testing_support::runningActions(bench.cell(1, 1).node), 0u);
 }
 
+TEST(CNodeViewTest, IdleHintShowsThePointerUntilTheNextTouch) {
+  // A solved "1" and an unsigned mine beside open cells: either hint has somewhere to point.
+  BoardBench bench("F..*\n.o.o\n....");
+  bench.view->setTipIntervals(-1, -1, 1);
+  bench.harness.stepFor(1.1f);
+  engine::Node* pointer = bench.view->getTipPointer();
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_TRUE(testing_support::isShown(pointer));
+  bench.tap(0, 2);
+  EXPECT_FALSE(testing_support::isShown(pointer));
+}
+
 }  // namespace
