@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/SpriteFrame.h"
 #include "net/EventCenter.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/EngineHarness.h"
@@ -121,6 +122,20 @@ TEST_F(CBaseNodeTest, ClosedAndOpenFacesShowWhatTheCellHolds) {
   EXPECT_EQ(spriteShows(overlays()[0]).rfind("style01_result_02_02_00", 0), 0u);
 }
 
+TEST_F(CBaseNodeTest, AFaceTallerThanACellRisesAboveIt) {
+  loadBoardSheet(kBoardSheet);  // first, so that the taller faces below replace the sheet's
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+  engine::Texture* texture = frames.frameOrPlaceholder("style01_bg_01.png")->getTexture();
+  for (auto [name, height] : {std::pair{"style01_obstacle_05.png", 180.0f},
+                              std::pair{"style01_obstacle_06.png", 126.0f}}) {
+    frames.addSpriteFrame(engine::SpriteFrame::createWithTexture(texture, {0, 0, 90, height}),
+                          name);
+  }
+  EXPECT_FLOAT_EQ(place(0, 0, eNT_Prop, 0, eNPT_Prop05)->getAnchorPoint().y, 0.0f);
+  EXPECT_FLOAT_EQ(place(1, 0, eNT_Prop, 0, eNPT_Prop06)->getAnchorPoint().y, 0.3f);
+  EXPECT_FLOAT_EQ(place(2, 0, eNT_Prop, 0, eNPT_Prop07)->getAnchorPoint().y, 0.5f);
+}
+
 TEST_F(CBaseNodeTest, WaterRipplesForEverAndTheTurtleGetsArrows) {
   CBaseNode* water = place(0, 0, eNT_Prop, 0, eNPT_Prop04);
   CBaseNode* large = place(1, 0, eNT_Prop, 0, eNPT_Prop09);
@@ -186,6 +201,7 @@ TEST_F(CBaseNodeTest, SignShrinksIntoPlaceWhileTheCellIsBusy) {
   ASSERT_NE(node->flagSprite, nullptr);
   EXPECT_EQ(spriteShows(node->flagSprite), "style01_flag.png");
   EXPECT_FLOAT_EQ(node->flagSprite->getScale(), 3.5f);
+  EXPECT_EQ(node->flagSprite->getPosition(), engine::Vec2(45, 90 * 0.65f));
   EXPECT_TRUE(cell(1, 1)->isBusy);
   harness.stepFor(0.18f);
   EXPECT_TRUE(cell(1, 1)->isBusy) << "a second tap now is ignored by the rules";
@@ -357,6 +373,7 @@ TEST_F(CBaseNodeTest, FloorObstacleCracksBreaksAndShowsItsItem) {
     EXPECT_EQ(spriteShows(node), "style01_digit_02.png") << "a broken obstacle is open ground";
     if (*c.item_shown) {
       ASSERT_NE(node->itemSprite, nullptr);
+      EXPECT_EQ(node->itemSprite->getPosition(), engine::Vec2(45, 45)) << "on the cell's centre";
       EXPECT_EQ(spriteShows(node->itemSprite).rfind(c.item_shown, 0), 0u)
           << spriteShows(node->itemSprite);
       node->gainItem(data);
