@@ -104,11 +104,16 @@ engine::Scene* buildScene(bool background, int animations) {
   return scene;
 }
 
-void runFrames(benchmark::State& state) {
+// With `renderer`, every frame is drawn in full, also one that shows what the last one showed
+// (which the renderer would leave undrawn): the figure is the cost of a frame that changes.
+void runFrames(benchmark::State& state, engine::SdlRenderer* renderer = nullptr) {
   engine::Director& director = engine::Director::getInstance();
   for (int i = 0; i < 120; ++i) director.mainLoop(kFrame);  // past every entry animation
   const long before = allocations.load();
-  for (auto _ : state) director.mainLoop(kFrame);
+  for (auto _ : state) {
+    if (renderer) renderer->redrawNext();
+    director.mainLoop(kFrame);
+  }
   state.counters["allocs/frame"] = benchmark::Counter(
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
   state.counters["draws"] = static_cast<double>(director.lastDrawList().commands().size());
@@ -126,9 +131,11 @@ BENCHMARK(BoardWindowFrame)->Arg(0)->Arg(50)->ArgName("animations")->Unit(benchm
 
 // The whole frame drawn into a 640 x 960 surface by the SDL2 software renderer.
 void BoardWindowFrameSoftwareRendered(benchmark::State& state) {
-  engine::Renderer::install(engine::SdlRenderer::createOffscreen(640, 960));
+  auto offscreen = engine::SdlRenderer::createOffscreen(640, 960);
+  engine::SdlRenderer* renderer = offscreen.get();
+  engine::Renderer::install(std::move(offscreen));
   buildScene(true, static_cast<int>(state.range(0)));
-  runFrames(state);
+  runFrames(state, renderer);
   engine::Renderer::install(std::make_unique<engine::NullRenderer>());
 }
 BENCHMARK(BoardWindowFrameSoftwareRendered)
