@@ -13,6 +13,7 @@
 #include "net/MatchRecords.h"
 #include "net/ReplyReading.h"
 #include "tables/LogicTableMgr.h"
+#include "tables/paytype.h"
 
 using namespace reply;
 
@@ -113,9 +114,12 @@ std::string priceText(const JsonItem& object) {
   return text;
 }
 
-// Whether the product-title filter leaves `title` as it is. Until the filter's word list is
-// part of the client every title passes.
-bool titlePasses(const std::string&) { return true; }
+// Whether the product-title filter leaves `title` as it is.
+bool titlePasses(std::string title) {
+  static const bool loaded = paytype::load("paytype.txt");
+  (void)loaded;
+  return paytype::shield(title, '*');
+}
 
 }  // namespace
 

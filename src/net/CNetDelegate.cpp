@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "net/MD5.h"
 #include "net/NetSettings.h"
 
 namespace {
@@ -36,6 +37,9 @@ int currentTargetPlatform() {
 // "name=value&name=value…": numbers written as they are, texts percent-encoded.
 class FormBody {
  public:
+  FormBody() = default;
+  // Fields follow those already in `start`.
+  explicit FormBody(std::string start) : text_(std::move(start)) {}
   FormBody& add(const char* name, int value) { return field(name, std::to_string(value)); }
   FormBody& add(const char* name, const std::string& text) {
     return field(name, CNetDelegate::formEncode(text));
@@ -460,6 +464,41 @@ void CNetDelegate::requestMatchCreate(const tagMacthCreateInfo& info) {
            .add("map_id", info.map_id)
            .take(),
        true);
+}
+
+namespace {
+std::string signedMatchText(const CNetDelegate::tagSendMatchEndInfo& info, int matchType) {
+  return FormBody()
+      .add("match_id", info.matchId)
+      .add("character_num", info.characterNum)
+      .add("coin", info.coin)
+      .add("mark", info.mark)
+      .add("lines", info.lines)
+      .add("mushroom_count", info.mushroomCount)
+      .add("match_type", matchType)
+      .take();
+}
+}  // namespace
+
+std::string CNetDelegate::matchEndVerify(const tagSendMatchEndInfo& info, int matchType,
+                                         const std::string& salt) {
+  // The salt follows the signed text directly and is never sent itself.
+  return MD5_hex(signedMatchText(info, matchType) + salt);
+}
+
+void CNetDelegate::requestMatchEnd(const tagSendMatchEndInfo& info, int matchType,
+                                   int attackTargetId, int expAdded, int attackMark,
+                                   const std::string& toolIds, int characterId, int characterShow) {
+  const std::string verify = matchEndVerify(info, matchType, NetSettings::get().signSalt);
+  FormBody body(signedMatchText(info, matchType));
+  // A reward-order attack names its target instead of the tools.
+  if (matchType == 3) {
+    body.add("att_id", attackTargetId).add("exp_add", expAdded).add("att_mark", attackMark);
+  } else {
+    body.add("tool_id", toolIds);
+  }
+  body.add("verify", verify).add("character_id", characterId).add("character_show", characterShow);
+  send(1071, "/game/match_end", body.take(), true);
 }
 
 void CNetDelegate::requestMatchGetResult(int type, int matchId) {

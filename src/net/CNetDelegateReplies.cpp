@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
+#include "net/CFileManager.h"
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
@@ -137,20 +138,6 @@ void readAdvertisements(const JsonItem& reply) {
   }
 }
 
-// The login kept on the device for automatic use and token renewal.
-struct StoredLogin {
-  std::string account;
-  std::string password;
-};
-StoredLogin readStoredLogin() {
-  engine::log("Stored login: no device file yet\n");
-  return {};
-}
-void writeStoredLogin(unsigned flag, const std::string& account, const std::string& password) {
-  engine::log("Stored login: not written (flag %u, %zu-byte account)\n", flag, account.size());
-  (void)password;
-}
-
 // The dialog of a failed exchange; with `exit` its button ends the process.
 void showNetworkError(const std::string& message, bool exit) {
   CExceptionLayer::instance(message, exit);
@@ -193,7 +180,7 @@ void CNetDelegate::handleRecv(const std::int32_t* requestId, const std::string& 
 void CNetDelegate::renewExpiredToken(int requestId) {
   engine::log("Rec ID = %d: token expired, logging in again\n", requestId);
   if (tokenRenewalInFlight_) return;
-  const StoredLogin stored = readStoredLogin();
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
   const int kind = platform()->getAccountType();
   std::string account = stored.account;
   std::string session;
@@ -630,12 +617,13 @@ void CNetDelegate::handleLogin(const JsonItem& reply) {
       account->password = platform()->getPassword();
       platform()->initUmsGetUID(account->nick);
       if (kind != 5 && kind != 6) {
-        writeStoredLogin(1, platform()->getAccount(), platform()->getPassword());
+        CFileManager::instance()->writeUserInf(1, platform()->getAccount(),
+                                               platform()->getPassword());
       }
       setbIsGameStateMenu(false);
       requestHasOpenMission();
     } else if (status == kStatusNoAccount) {
-      writeStoredLogin(0, "", "");
+      CFileManager::instance()->writeUserInf(0, "", "");
       registerPlatformAccount();
     } else {
       showNetworkError(text("TIPS_DENGLSB"), true);
@@ -657,7 +645,7 @@ void CNetDelegate::handleLogin(const JsonItem& reply) {
     } else if (status == kStatusNoPublisherAccount) {
       CPromptBoxLayer::instance(text("GET_PONDLT_INFO_ERROR"), engine::colors::white);
     } else if (status == kStatusNoAccount) {
-      writeStoredLogin(0, "", "");
+      CFileManager::instance()->writeUserInf(0, "", "");
       CPromptBoxLayer::instance(text("TIPS_ZHANGHAOCW"), engine::colors::white);
     } else if (status == kStatusWrongPassword) {
       CPromptBoxLayer::instance(text("TIPS_ZHANGHAOCW"), engine::colors::white);

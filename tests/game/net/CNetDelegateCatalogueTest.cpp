@@ -8,6 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "net/CNetDelegate.h"
+#include "net/MD5.h"
 #include "net/NetSettings.h"
 #include "tests/game/support/ShellTestSupport.h"
 
@@ -264,5 +265,35 @@ TEST(NetSettingsAddress, OnlyHostPortAndPathAreServerAddresses) {
                                                            {"ho st", false}};
   for (const auto& [address, valid] : cases) {
     EXPECT_EQ(isServerAddress(address), valid) << address;
+  }
+}
+
+TEST_F(Catalogue, MatchEndIsSignedOverItsNumbersAndTheSalt) {
+  const CNetDelegate::tagSendMatchEndInfo info{41, 0, 25, 12000, 33, 4};
+  const std::string salt = NetSettings::get().signSalt;
+  const std::string signedText =
+      "match_id=41&character_num=0&coin=25&mark=12000&lines=33&mushroom_count=4&match_type=";
+  const std::string verify = MD5_hex(signedText + "2" + salt);
+
+  const Request rank = only([&] { net()->requestMatchEnd(info, 2, 0, 0, 0, "3,7", 5, 6); });
+  EXPECT_EQ(rank.id(), 1071);
+  EXPECT_EQ(rank.url, net()->getIpAddr() + "/game/match_end");
+  EXPECT_EQ(rank.body,
+            signedText + "2&tool_id=3%2C7&verify=" + verify + "&character_id=5&character_show=6");
+  EXPECT_EQ(rank.body.find(salt), std::string::npos) << "the salt itself is never sent";
+
+  const Request attack = only([&] { net()->requestMatchEnd(info, 3, 88, 40, 9000, "3,7", 5, 6); });
+  EXPECT_EQ(attack.body, signedText + "3&att_id=88&exp_add=40&att_mark=9000&verify=" +
+                             MD5_hex(signedText + "3" + salt) + "&character_id=5&character_show=6");
+
+  // Equal numbers sign equally; any signed number changes the value.
+  EXPECT_EQ(CNetDelegate::matchEndVerify(info, 2, salt), verify);
+  for (int field = 0; field < 7; ++field) {
+    CNetDelegate::tagSendMatchEndInfo changed = info;
+    int type = 2;
+    int* numbers[] = {&changed.matchId, &changed.characterNum,  &changed.coin, &changed.mark,
+                      &changed.lines,   &changed.mushroomCount, &type};
+    ++*numbers[field];
+    EXPECT_NE(CNetDelegate::matchEndVerify(changed, type, salt), verify) << field;
   }
 }

@@ -3,7 +3,9 @@
 #include "Game/CGameDataManager.h"
 #include "Public/CPromptBoxLayer.h"
 #include "net/AccountRecords.h"
+#include "net/CFileManager.h"
 #include "net/DataCenter.h"
+#include "net/NetDialogs.h"
 #include "tests/game/net/ReplyTestSupport.h"
 
 using reply_test::ReplyTest;
@@ -31,21 +33,23 @@ TEST_F(ReplyTest, LoginDecisionByAccountKindAndStatus) {
     bool createRole;
     bool menuFlag;
     bool prompt;
+    bool dialog;
+    int stored;  // the stored login's flag afterwards (-1: as before, 1 with the platform's)
   };
   const std::vector<Case> cases = {
       // Own accounts: a named player asks for the mission list, a nameless one creates a role.
-      {0, loginOk("grass"), {1080, 1033, 1049}, {4}, false, true, false},
-      {7, loginOk("nil"), {1080, 1033}, {4}, true, false, false},
-      {8, loginOk(""), {1080, 1033}, {4}, true, false, false},
-      {0, R"({"status":46})", {}, {}, false, false, true},
-      {0, R"({"status":26})", {}, {}, false, false, true},
-      {7, R"({"status":41})", {}, {}, false, false, true},
-      {0, R"({"status":9})", {}, {}, false, false, false},
+      {0, loginOk("grass"), {1080, 1033, 1049}, {4}, false, true, false, false, -1},
+      {7, loginOk("nil"), {1080, 1033}, {4}, true, false, false, false, -1},
+      {8, loginOk(""), {1080, 1033}, {4}, true, false, false, false, -1},
+      {0, R"({"status":46})", {}, {}, false, false, true, false, -1},
+      {0, R"({"status":26})", {}, {}, false, false, true, false, 0},
+      {7, R"({"status":41})", {}, {}, false, false, true, false, -1},
+      {0, R"({"status":9})", {}, {}, false, false, false, true, -1},
       // Platform accounts go to the logo state through the mission list; 26 registers.
-      {4, loginOk("grass"), {1080, 1033, 1049}, {}, false, false, false},
-      {5, loginOk("grass"), {1080, 1033, 1049}, {}, false, false, false},
-      {4, R"({"status":26})", {1000}, {}, false, false, false},
-      {4, R"({"status":9})", {}, {}, false, false, false},
+      {4, loginOk("grass"), {1080, 1033, 1049}, {}, false, false, false, false, 1},
+      {5, loginOk("grass"), {1080, 1033, 1049}, {}, false, false, false, false, -1},
+      {4, R"({"status":26})", {1000}, {}, false, false, false, false, 0},
+      {4, R"({"status":9})", {}, {}, false, false, false, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " " + c.body);
@@ -53,6 +57,8 @@ TEST_F(ReplyTest, LoginDecisionByAccountKindAndStatus) {
     net()->resetLaunchState();
     net()->setbIsGameStateMenu(false);
     CPromptBoxLayer::freeInstance();
+    CExceptionLayer::freeInstance();
+    CFileManager::instance()->writeUserInf(1, "before", "");
     reply_test::EventLog log;
     log.listen({4});
     sent.clear();
@@ -64,6 +70,14 @@ TEST_F(ReplyTest, LoginDecisionByAccountKindAndStatus) {
     EXPECT_EQ(createRole != nullptr && createRole->isVisible(), c.createRole);
     EXPECT_EQ(net()->getbIsGameStateMenu(), c.menuFlag);
     EXPECT_EQ(CPromptBoxLayer::current() != nullptr, c.prompt);
+    EXPECT_EQ(CExceptionLayer::current() != nullptr, c.dialog);
+    const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+    if (c.stored == -1) {
+      EXPECT_EQ(stored.account, "before");
+    } else {
+      EXPECT_EQ(stored.savedFlag, static_cast<unsigned>(c.stored));
+      EXPECT_EQ(stored.account, c.stored == 1 ? "plat_acct" : "");
+    }
     EXPECT_EQ(CGameDataManager::getInst()->getDataMatchGameInfo()->coins,
               CAccountData::instance()->coin);
   }

@@ -1,6 +1,7 @@
 // The reply envelope: bodies that are no reply are dropped, and an expired token is renewed
 // before anything else, after which the answered request goes out once more.
 #include "net/AccountRecords.h"
+#include "net/CFileManager.h"
 #include "net/MatchRecords.h"
 #include "tests/game/net/ReplyTestSupport.h"
 
@@ -83,4 +84,27 @@ TEST_F(ReplyTest, RefusedRenewalDropsTheWaitingRequests) {
   sent.clear();
   receive(1023, R"({"status":1})", &medals);
   EXPECT_EQ(sentIds(), std::vector<int>{1009});
+}
+
+TEST_F(ReplyTest, RenewalLogsInWithTheStoredLoginByAccountKind) {
+  struct Case {
+    int kind;
+    const char* body;
+  };
+  const std::vector<Case> cases = {
+      {0, "acct=stored&password=pw%26x&plat_id=0&uin=&session="},
+      {7, "acct=stored%40pondlet&password=pw%26x&plat_id=7&uin=&session="},
+      {8, "acct=stored%40pondlet&password=pw%26x&plat_id=8&uin=&session="},
+      {4, "acct=stored&password=pw%26x&plat_id=4&uin=&session=plat_session"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    boot(c.kind);
+    net()->resetLaunchState();
+    ASSERT_TRUE(CFileManager::instance()->writeUserInf(1, "stored", "pw&x"));
+    receive(1030, R"({"status":1})");
+    ASSERT_EQ(sentIds(), std::vector<int>{1009});
+    EXPECT_EQ(sent[0].body, c.body);
+    EXPECT_EQ(sent[0].tokenHeader, "");
+  }
 }

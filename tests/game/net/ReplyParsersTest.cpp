@@ -229,3 +229,18 @@ TEST_F(ReplyTest, ToolsGoToTheRecordOfTheGameMode) {
   EXPECT_EQ(CTotalToolsData1::instance()->list.size(), 2u);
   EXPECT_TRUE(CTotalToolsData::instance()->list.empty());
 }
+
+TEST_F(ReplyTest, OperatorBillingOffersOnlyTitlesTheFilterLeavesAlone) {
+  // "test" is a listed word of paytype.txt.
+  receive(1064, R"({"status":0,"response":[
+      {"title":"Cards","code":"C1","products":[{"sku":"s1","title":"100 coins","price":"30"},
+                                               {"sku":"s2","title":"test pack","price":5}]},
+      {"title":"Hidden","code":"C2","products":[{"sku":"s3","title":"a test"}]},
+      {"title":"Empty","code":"C3","products":[]}]})");
+  const CMyCardBillData* bill = CMyCardBillData::instance();
+  ASSERT_EQ(bill->groupTitles, std::vector<std::string>{"Cards"});
+  EXPECT_EQ(bill->groupCodes, std::vector<std::string>{"C1"});
+  ASSERT_EQ(bill->groupProducts.at(0).size(), 1u);
+  EXPECT_EQ(bill->groupProducts[0][0].sku, "s1");
+  EXPECT_EQ(bill->groupProducts[0][0].price, "30");
+}

@@ -46,6 +46,7 @@ class ReplyTest : public ::testing::Test {
   }
   // Boots with a platform of account kind `kind`; screens 1 … 39 record their messages.
   void boot(int kind) {
+    sent.clear();
     harness.boot(shell_test::gameBootOptions());
     auto owned = std::make_unique<AccountPlatform>(kind);
     platform = owned.get();
