@@ -3,6 +3,7 @@
 #include "Game/CNodeView.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <numbers>
 
@@ -377,11 +378,24 @@ void CNodeView::scanAround(int x, int y, float delay) {
 }
 
 void CNodeView::floodFrom(CNodeData& board, int x, int y, float delay) {
-  // The neighbours are looked up once: the flood only changes their flags, never the cells held.
+  // The neighbours are found once, by their offsets in the cell vector: the flood changes only
+  // flags, never the cells held (rows removedRows … totalRows − 1, `width` cells each).
+  tagNodeData* here = board.getNodeData({x, y});
+  const std::ptrdiff_t index = here != nullptr ? here - board.cells.data() : 0;
+  const std::ptrdiff_t width = board.width;
+  const std::ptrdiff_t held = static_cast<std::ptrdiff_t>(board.cells.size());
+  const bool columnOk[3] = {x > 0, true, x + 1 < board.width};
+  const bool rowOk[3] = {y > board.removedRows && index >= width, true,
+                         y + 1 < board.totalRows && index + width < held};
   tagNodeData* around[8];
   for (int d = 0; d < 8; ++d) {
-    around[d] =
-        board.getNodeData({x + tagCoordinate::direction[d].x, y + tagCoordinate::direction[d].y});
+    const tagCoordinate& step = tagCoordinate::direction[d];
+    if (here != nullptr) {
+      around[d] =
+          columnOk[step.x + 1] && rowOk[step.y + 1] ? here + step.y * width + step.x : nullptr;
+    } else {
+      around[d] = board.getNodeData({x + step.x, y + step.y});
+    }
     tagNodeData* next = around[d];
     if (next != nullptr && next->type == eNT_Digit && !next->isOpened && !next->isSigned) {
       openCell(next, delay);

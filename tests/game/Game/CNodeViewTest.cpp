@@ -2,6 +2,9 @@
 // slides on the headless engine, time stepped until the animations end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "Game/CBaseNode.h"
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
@@ -310,6 +313,21 @@ TEST(CNodeViewTest, IdleHintShowsThePointerUntilTheNextTouch) {
   EXPECT_TRUE(testing_support::isShown(pointer));
   bench.tap(0, 2);
   EXPECT_FALSE(testing_support::isShown(pointer));
+}
+
+TEST(CNodeViewTest, FloodStaysInsideTheRowsHeldAfterADrop) {
+  // 7 x 6 rows held of 12, the first 6 dropped: the flood from the first held row opens exactly
+  // the held cells, with nothing read above or below them.
+  std::string layout;
+  for (int y = 0; y < 12; ++y) layout += ".......\n";
+  BoardBench bench(layout);
+  CNodeData& board = *CNodeData::getInst();
+  board.cells.erase(board.cells.begin(), board.cells.begin() + 6 * 7);
+  board.removedRows = 6;
+  for (tagNodeData& cell : board.cells) cell.node = nullptr;
+  bench.view->scanAround(3, 6, 0.1f);
+  EXPECT_TRUE(std::all_of(board.cells.begin(), board.cells.end(),
+                          [](const tagNodeData& cell) { return cell.isOpened; }));
 }
 
 }  // namespace
