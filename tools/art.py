@@ -129,15 +129,21 @@ def _board_frames():
     f += frames("style01_result_01_01_00%02d.png", 1, 16, lambda i, c: p.mushroom(i, c))
     f += frames("style01_result_01_02_00%02d.png", 1, 18, lambda i, c: p.mushroom(i, c, mood="sad"))
     f += frames("style01_result_01_03_00%02d.png", 1, 14, lambda i, c: p.mushroom(i, c))
+    # Props lie on closed grass; the water props ripple there.
     for number, (colour, glyph, shape) in OBSTACLES.items():
         f.append(("style01_obstacle_%02d.png" % number,
-                  lambda colour=colour, glyph=glyph, shape=shape: p.badge(colour, glyph, shape=shape)))
-    f += frames("style01_obstacle_02_01_00%02d.png", 1, 8, lambda i, c: p.drops(i, c))
-    f += frames("style01_obstacle_09_01_00%02d.png", 1, 8, lambda i, c: p.drops(i, c, colour=(40, 100, 210)))
+                  lambda colour=colour, glyph=glyph, shape=shape:
+                  p.on_tile(p.badge(colour, glyph, shape=shape), p.grass())))
+    f += frames("style01_obstacle_02_01_00%02d.png", 1, 8,
+                lambda i, c: p.water_cell(i, c, OBSTACLES[2][0]))
+    f += frames("style01_obstacle_09_01_00%02d.png", 1, 8,
+                lambda i, c: p.water_cell(i, c, OBSTACLES[9][0]))
     f += frames("style01_obstacle_02_02_00%02d.png", 1, 7, lambda i, c: p.drops(i, c))
     f += frames("style01_obstacle_09_02_00%02d.png", 1, 7, lambda i, c: p.drops(i, c, colour=(40, 100, 210)))
-    f += frames("style01_obstacle_03_00%02d.png", 1, 6, lambda i, c: p.rubble(i, c))
-    f += frames("style01_obstacle_04_00%02d.png", 1, 6, lambda i, c: p.rubble(i, c, colour=(120, 120, 135)))
+    # A breaking floor obstacle crumbles onto the ground it leaves.
+    f += frames("style01_obstacle_03_00%02d.png", 1, 6, lambda i, c: p.on_tile(p.rubble(i, c), p.ground()))
+    f += frames("style01_obstacle_04_00%02d.png", 1, 6,
+                lambda i, c: p.on_tile(p.rubble(i, c, colour=(120, 120, 135)), p.ground()))
     f.append(("style01_obstacle_04_crack.png", lambda: p.crack()))
     f.append(("style01_obstacle_01_01.png", lambda: p.turtle()))
     f += frames("style01_obstacle_01_01_01_00%02d.png", 1, 14, lambda i, c: p.turtle(i, c))

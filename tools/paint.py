@@ -496,3 +496,18 @@ def hand(frame, frames, w=90, h=110):
 
 def word_picture(text, colour, w=420, h=96):
     return title_text(text, w, h, colour)
+
+
+def on_tile(picture, tile):
+    """`picture` laid on a cell tile (grass for what lies on a closed cell, ground for what is
+    left on an opened one), so that no cell face lets the screen behind show through."""
+    img = tile.copy()
+    img.alpha_composite(picture, ((img.width - picture.width) // 2, (img.height - picture.height) // 2))
+    return img
+
+
+def water_cell(frame, frames, colour):
+    """A water prop at rest: its drop on grass, with drops falling around it."""
+    img = on_tile(badge(colour, "", shape="drop"), grass())
+    img.alpha_composite(drops(frame, frames, colour=(200, 230, 255)))
+    return img
