@@ -10,13 +10,13 @@
 #include "Game/CBaseNodeEffect.h"
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/SpriteFrame.h"
 #include "net/EventCenter.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/UiInspect.h"
 
 namespace {
@@ -39,7 +39,6 @@ class CBaseNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness.boot(shell_test::gameBootOptions());
-    engine::setLogSink([this](const std::string& line) { logged += line + "\n"; });
     CNodeData& board = *CNodeData::getInst();
     board.reset();
     board.createEmptyMap(7, 10);
@@ -56,7 +55,6 @@ class CBaseNodeTest : public ::testing::Test {
     clip->addChild(boardLayer);
     harness.run(scene);
   }
-  void TearDown() override { engine::setLogSink({}); }
 
   tagNodeData* cell(int x, int y) { return CNodeData::getInst()->getNodeData({x, y}); }
 
@@ -86,7 +84,7 @@ class CBaseNodeTest : public ::testing::Test {
   testing_support::EngineHarness harness;
   engine::Layer* clip = nullptr;
   engine::Layer* boardLayer = nullptr;
-  std::string logged;
+  testing_support::LogCapture log;
 };
 
 TEST_F(CBaseNodeTest, ClosedAndOpenFacesShowWhatTheCellHolds) {
@@ -382,7 +380,7 @@ TEST_F(CBaseNodeTest, FloorObstacleCracksBreaksAndShowsItsItem) {
       EXPECT_EQ(node->itemSprite, nullptr);
     }
   }
-  EXPECT_EQ(logged.find("style01_item_05"), std::string::npos) << "no picture asked for no item";
+  EXPECT_FALSE(log.contains("style01_item_05")) << "no picture asked for no item";
   EXPECT_TRUE(overlays().empty()) << "the growing crack is gone";
 }
 

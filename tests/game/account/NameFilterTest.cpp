@@ -4,9 +4,8 @@
 
 #include "account/KeywordShieldMgr.h"
 #include "account/StringFilter.h"
-#include "engine/io/FileUtils.h"
 #include "tables/paytype.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameFiles.h"
 
 namespace {
 
@@ -74,9 +73,7 @@ TEST(NameFilterTest, ReplaceAndSplitKeepTheirRules) {
 }
 
 TEST(NameFilterTest, ShippedListsLoadAndShield) {
-  engine::FileUtils& files = engine::FileUtils::getInstance();
-  files.setResourceRoot(testing_support::sourceDir() + "Resources");
-  files.setSearchPaths({"Config"});
+  testing_support::GameFiles files;
   KeywordShieldMgr* names = KeywordShieldMgr::getInst();
   ASSERT_TRUE(names->load("word.txt"));
   EXPECT_FALSE(names->load("word.txt"));  // once per process
