@@ -201,7 +201,10 @@ void CNodeView::shortPress(tagCoordinate& coordinate) {
     } else if (isInvincible()) {
       if (floorObstacle && cell->crackStage != 2 && !cell->isBusy) {
         // The cell stays busy under the light, so that the prop step of this same tap does not
-        // start a crack that the light's end would cut short.
+        // start a crack that the light's end would cut short; the tap is still the obstacle's
+        // touch (event 26 on the first one) and makes its sound.
+        if (cell->crackStage == 0) EventCenter::post(kEventPropTouched, cell);
+        playSound(obstacleSound(cell->propType));
         cell->isBusy = true;
         const tagCoordinate at = coordinate;
         lightEffect(at, [this, at] {

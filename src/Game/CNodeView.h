@@ -222,6 +222,8 @@ class CNodeView : public CBaseUI {
   int topRow() const;
   int boardWidth() const;
   void restartHints();
+  // The sound of a tap on a floor obstacle of `propType`.
+  static int obstacleSound(int propType);
   // scanAround's recursion, with the board looked up once.
   void floodFrom(CNodeData& board, int x, int y, float delay);
   // The idle hint's pointer over `cell` (created on first use), unless one is shown.

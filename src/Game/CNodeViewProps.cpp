@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kSoundObstacle01 = 11;
-constexpr int kSoundObstacle02 = 10;
 constexpr int kSoundTurtle = 16;
 constexpr int kSoundWater = 17;
 
@@ -60,6 +58,8 @@ void signInSafeMode(tagNodeData* cell) {
 
 }  // namespace
 
+int CNodeView::obstacleSound(int propType) { return propType == eNPT_Prop01 ? 11 : 10; }
+
 void CNodeView::pressProp(tagCoordinate& coordinate) {
   tagNodeData* cell = cellAt(coordinate);
   if (cell == nullptr || cell->type != eNT_Prop || cell->isUsed || cell->isBusy) return;
@@ -68,12 +68,9 @@ void CNodeView::pressProp(tagCoordinate& coordinate) {
   }
   switch (cell->propType) {
     case eNPT_Prop01:
-      gainItem(cell, coordinate);
-      playSound(kSoundObstacle01);
-      break;
     case eNPT_Prop02:
       gainItem(cell, coordinate);
-      playSound(kSoundObstacle02);
+      playSound(obstacleSound(cell->propType));
       break;
     case eNPT_Prop04:
       activeItem_02(cell, coordinate, false);

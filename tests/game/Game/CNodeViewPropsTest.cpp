@@ -52,6 +52,7 @@ TEST(CNodeViewPropsTest, InvincibleTapBringsOutTheItemDigsSafeCellsAndSignsMines
   bench.tap(0, 0);
   ASSERT_TRUE(bench.settle());
   EXPECT_EQ(bench.cell(0, 0).crackStage, 2);
+  EXPECT_EQ(bench.count(26), 1);
   EXPECT_FALSE(bench.cell(0, 0).isBusy);
   bench.tap(1, 1);
   ASSERT_TRUE(bench.settle());
