@@ -222,16 +222,35 @@ TEST_F(CBaseNodeTest, JudgementsHoldTheCellExactlyUntilTheirCallback) {
   struct Case {
     const char* name;
     bool signedCell;
-    float seconds;      // frames x frame time
-    const char* first;  // the first frame shown
-    const char* after;  // prefix of what the overlay shows once done, "" when it is removed
+    float seconds;          // frames x frame time
+    const char* first;      // the first frame shown
+    const char* after;      // prefix of what the overlay shows once done, "" when it is removed
+    engine::Vec2 from, to;  // where the overlay stands, from the cell, while judging and after
     void (*start)(CBaseNode*, CBaseNode::Callback);
   } cases[] = {
-      {"correct", true, 16 / 30.0f, "style01_result_01_01_0001.png", "style01_result_01_03_00",
+      {"correct",
+       true,
+       16 / 30.0f,
+       "style01_result_01_01_0001.png",
+       "style01_result_01_03_00",
+       {0, 105},
+       {0, 20},
        [](CBaseNode* n, CBaseNode::Callback c) { n->correctSign(std::move(c), 0.2f); }},
-      {"wrong", true, 18 / 16.0f, "style01_result_01_02_0001.png", "",
+      {"wrong",
+       true,
+       18 / 16.0f,
+       "style01_result_01_02_0001.png",
+       "",
+       {15, 70},
+       {},
        [](CBaseNode* n, CBaseNode::Callback c) { n->wrongSign(std::move(c)); }},
-      {"mine", false, 13 / 16.0f, "style01_result_02_01_0001.png", "style01_result_02_02_00",
+      {"mine",
+       false,
+       13 / 16.0f,
+       "style01_result_02_01_0001.png",
+       "style01_result_02_02_00",
+       {-5, 38},
+       {3, 34},
        [](CBaseNode* n, CBaseNode::Callback c) { n->stepMine(std::move(c)); }},
   };
   int x = 0;
@@ -251,6 +270,7 @@ TEST_F(CBaseNodeTest, JudgementsHoldTheCellExactlyUntilTheirCallback) {
     engine::Node* creature = overlays().back();
     harness.stepFrames(1);
     EXPECT_EQ(spriteShows(creature), c.first);
+    EXPECT_EQ(creature->getPosition(), node->getPosition() + c.from);
     EXPECT_TRUE(cell(column, 3)->isBusy);
     harness.stepFor(c.seconds - 0.05f);
     EXPECT_TRUE(cell(column, 3)->isBusy);
@@ -261,6 +281,7 @@ TEST_F(CBaseNodeTest, JudgementsHoldTheCellExactlyUntilTheirCallback) {
     EXPECT_FALSE(cell(column, 3)->isBusy);
     if (*c.after) {
       EXPECT_EQ(spriteShows(creature).rfind(c.after, 0), 0u) << spriteShows(creature);
+      EXPECT_EQ(creature->getPosition(), node->getPosition() + c.to);
     } else {
       EXPECT_TRUE(overlays().empty()) << "the creature leaves";
     }
