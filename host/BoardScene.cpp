@@ -102,6 +102,19 @@ class BoardPreview : public CNodeView {
   DataGameParamer paramer_;
 };
 
+// The water props' target picker: the first touch goes to the board as the target; the board
+// closes it. (The game's own picker comes with the in-game dialogs.)
+class AimCatcher : public CBaseUI {
+ public:
+  static AimCatcher* create() { return engine::createObject<AimCatcher>(); }
+  void touchDown(engine::Vec2 point) override {
+    CLayerManager::getInst()->dispath(eLT_GameView, CNodeView::kMsgTargetPicked, &point);
+  }
+  void dispath(int type, void*) override {
+    if (type == CNodeView::kMsgClosePicker) CLayerManager::getInst()->showUI(eLT_WaterAim, false);
+  }
+};
+
 }  // namespace
 
 bool runBoardScene() {
@@ -116,6 +129,7 @@ bool runBoardScene() {
   if (scene == nullptr || layer == nullptr) return false;
   scene->addChild(layer);
   CLayerManager::getInst()->setCurSence(layer);
+  CLayerManager::getInst()->registerScreen(eLT_WaterAim, [] { return AimCatcher::create(); });
   BoardPreview* view = BoardPreview::create();
   if (view == nullptr) return false;
   layer->addChild(view, 0, eLT_GameView);
