@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 constexpr int kPlaceholderSize = 32;
+constexpr Color4B kUnmodulated{255, 255, 255, 255};
 int imageUsers = 0;  // renderers that started SDL_image
 
 bool fileExists(const std::string& path) {
@@ -50,7 +51,17 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 // The pixel edge nearest to `x`. Two nodes that touch in design units reach their shared edge
 // through different transforms, a few float steps apart; settling on 1/1024 of a pixel first
 // sends both to the same side even where the edge falls on a half pixel.
-int pixelEdge(float x) { return static_cast<int>(std::lround(std::round(x * 1024.0f) / 1024.0f)); }
+// (Whole-number steps by hand: libm's rounding calls were a quarter of the renderer's own time.)
+int floorToInt(float x) {
+  int whole = static_cast<int>(x);
+  return whole - (x < static_cast<float>(whole) ? 1 : 0);
+}
+int pixelEdge(float x) {
+  constexpr float kFarthest = 1e6f;  // far beyond any output, and 1024 times it fits an int
+  float settled =
+      static_cast<float>(floorToInt(std::clamp(x, -kFarthest, kFarthest) * 1024.0f + 0.5f));
+  return floorToInt(settled / 1024.0f + 0.5f);
+}
 
 SDL_Rect roundRect(const Rect& rect) {
   int left = pixelEdge(rect.minX());
@@ -253,8 +264,12 @@ SdlRenderer::Picture& SdlRenderer::picture(TextureId id, bool grey) {
   }
   if (static_cast<std::size_t>(id) >= pictures_.size()) pictures_.resize(id + 1);
   Picture& entry = pictures_[id];
-  if (!entry.loaded) loadPicture(id, entry);
+  if (!entry.loaded) {
+    forgetModes();
+    loadPicture(id, entry);
+  }
   if (grey && !entry.grey && !entry.placeholder && entry.texture) {
+    forgetModes();
     if (entry.target) {
       // A target lives only as a texture: read it back once to make its grey copy.
       std::vector<uint32_t> pixels(static_cast<std::size_t>(entry.width) * entry.height);
@@ -294,6 +309,7 @@ SDL_Texture* SdlRenderer::targetTexture(TextureId id, int width, int height) {
     reusable = access == SDL_TEXTUREACCESS_TARGET;
   }
   if (!reusable) {
+    forgetModes();
     if (entry.texture && entry.texture != placeholder_) SDL_DestroyTexture(entry.texture);
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       width, height);
@@ -318,6 +334,7 @@ void SdlRenderer::setTargetImage(TextureId id, const Image& image) {
   if (static_cast<std::size_t>(id) >= pictures_.size()) pictures_.resize(id + 1);
   Picture& entry = pictures_[id];
   dropPicture(entry);
+  forgetModes();
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -420,6 +437,7 @@ void SdlRenderer::drawFrame(const DrawList& list, const ViewMapping& view) {
     return;
   }
   ++frames_;
+  forgetModes();
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -446,6 +464,7 @@ void SdlRenderer::drawFrame(const DrawList& list, const ViewMapping& view) {
 Image SdlRenderer::drawToImage(const DrawList& list, int width, int height) {
   Image image;
   if (width <= 0 || height <= 0) return image;
+  forgetModes();
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
@@ -572,6 +591,14 @@ void SdlRenderer::drawList(const DrawList& list, Context& base) {
   }
 }
 
+void SdlRenderer::setModes(SDL_Texture* texture, Color4B color, int blend) {
+  if (texture == applied_.texture && color == applied_.color && blend == applied_.blend) return;
+  SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blend));
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  applied_ = AppliedModes{texture, color, blend};
+}
+
 bool SdlRenderer::quadFor(const DrawCommand& command, TexturedQuad& quad) {
   Picture& entry = picture(command.texture, command.gray);
   quad.texture = command.gray && entry.grey ? entry.grey : entry.texture;
@@ -624,7 +651,6 @@ void SdlRenderer::drawQuad(const DrawCommand& command, const Context& context) {
 
 void SdlRenderer::drawTextured(const TexturedQuad& quad, const Context& context, bool copyPixels) {
   SDL_BlendMode blend = copyPixels ? SDL_BLENDMODE_NONE : sdlBlend(quad.blend);
-  SDL_SetTextureBlendMode(quad.texture, blend);
   const AffineTransform& t = quad.transform;
   if (!quad.rotated && isAxisAligned(t)) {
     // The common case: SDL's own copy on whole pixels, an unscaled copy when sizes agree.
@@ -632,8 +658,7 @@ void SdlRenderer::drawTextured(const TexturedQuad& quad, const Context& context,
     Vec2 p1 = toPixels(t.apply(Vec2(quad.size.width, quad.size.height)), context);
     SDL_Rect destination = snapped(p0, p1);
     if (destination.w == 0 || destination.h == 0) return;
-    SDL_SetTextureColorMod(quad.texture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(quad.texture, quad.color.a);
+    setModes(quad.texture, quad.color, blend);
     SDL_Rect source = roundRect(quad.source);
     // Pixels grow downward, node y upward: an unflipped quad has p1 above p0.
     bool flipHorizontal = quad.flipX != (p1.x < p0.x);
@@ -654,8 +679,7 @@ void SdlRenderer::drawTextured(const TexturedQuad& quad, const Context& context,
     // Turned and scaled without skew: SDL's rotated copy. (SDL's software renderer takes a
     // two-triangle quad whose corners fall on a grid-aligned rectangle for a plain copy and
     // loses the turn, so quarter turns cannot go through the geometry path.)
-    SDL_SetTextureColorMod(quad.texture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(quad.texture, quad.color.a);
+    setModes(quad.texture, quad.color, blend);
     bool mirrored = t.a * t.d - t.b * t.c < 0;
     Vec2 centre = toPixels(t.apply(Vec2(quad.size.width / 2, quad.size.height / 2)), context);
     float width = lengthX * quad.size.width * context.scale;
@@ -670,8 +694,7 @@ void SdlRenderer::drawTextured(const TexturedQuad& quad, const Context& context,
                       static_cast<SDL_RendererFlip>(flip));
     return;
   }
-  SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(quad.texture, 255);
+  setModes(quad.texture, kUnmodulated, blend);  // the vertices carry the colour
   SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
   const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex vertices[4];
@@ -698,9 +721,7 @@ void SdlRenderer::drawRadial(const DrawCommand& command, const Context& context)
   }
   points[count++] = radialBorderPoint(sweep);
 
-  SDL_SetTextureBlendMode(quad.texture, sdlBlend(quad.blend));
-  SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(quad.texture, 255);
+  setModes(quad.texture, kUnmodulated, sdlBlend(quad.blend));
   SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
   SDL_Vertex vertices[8];
   vertices[0] = quadVertex(quad, Vec2(0.5f, 0.5f), color, context);
@@ -767,6 +788,7 @@ void SdlRenderer::drawText(const DrawCommand& command, const Context& context) {
                         (uint32_t(command.strokeColor.b) << 8) | 0xffu;
   }
   TextPicture text = text_->picture(*command.text, style, frames_);
+  forgetModes();  // the text cache may have made and freed textures
   if (!text.texture) return;
 
   Size box = command.size;

@@ -118,6 +118,12 @@ class SdlRenderer : public Renderer {
   void drawText(const DrawCommand& command, const Context& context);
   void drawMask(const DrawCommand& command, const Context& context);
   void applyClip(const Context& context);
+  // Sets a texture's blend (an SDL_BlendMode) and colour modulation, unless they are the last
+  // ones set and on the same texture.
+  void setModes(SDL_Texture* texture, Color4B color, int blend);
+  // Whenever a texture may have been made, the remembered one may have been freed and its
+  // address taken again.
+  void forgetModes() { applied_ = AppliedModes{}; }
   // Whether `list` through `view` shows what the output shows now; if not, it is kept as that.
   bool showsTheSame(const DrawList& list, const ViewMapping& view);
   Vec2 toPixels(Vec2 world, const Context& context) const;
@@ -135,6 +141,12 @@ class SdlRenderer : public Renderer {
   Context frameContext_;
   std::vector<Context> targets_;  // the render-target contexts being drawn, innermost last
   std::size_t targetDepth_ = 0;
+  struct AppliedModes {
+    SDL_Texture* texture = nullptr;
+    Color4B color;
+    int blend = -1;
+  };
+  AppliedModes applied_;
   std::vector<uint32_t> maskPixels_;
   std::vector<uint32_t> targetPixels_;
   // The last frame drawn, to leave out frames that would draw it again: its commands, its texts
