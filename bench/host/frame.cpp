@@ -2,7 +2,9 @@
 // scene walk, draw list) and the SDL2 software renderer, against a bare SDL2 loop drawing the same
 // 2,000 pictures with the same renderer, from a texture of the same pixel format and at the same
 // whole-pixel rectangles the engine drew. The ratio of the two is the engine's overhead over
-// plain SDL; it is reported as the "overhead_ratio" counter of the engine benchmark.
+// plain SDL; it is reported as the "overhead_ratio" counter of the engine benchmark, and the
+// renderer's part of it (the same list drawn again, without actions or the scene walk) as
+// "renderer_ratio".
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -39,7 +41,9 @@ std::string picturePath() {
   return path;
 }
 
-void setUpEngine(engine::SdlRenderer*& renderer, bool turning = false) {
+enum class Motion { Moving, Turning, Still };
+
+void setUpEngine(engine::SdlRenderer*& renderer, Motion motion = Motion::Moving) {
   auto offscreen = engine::SdlRenderer::createOffscreen(640, 960);
   renderer = offscreen.get();
   engine::Renderer::install(std::move(offscreen));
@@ -53,14 +57,15 @@ void setUpEngine(engine::SdlRenderer*& renderer, bool turning = false) {
     engine::Sprite* sprite = engine::Sprite::create(picturePath());
     sprite->setPosition(static_cast<float>(std::rand() % 640),
                         static_cast<float>(std::rand() % 960));
+    scene->addChild(sprite);
+    if (motion == Motion::Still) continue;
     auto* there = engine::MoveBy::create(1 + (i % 7) * 0.25f, {40.0f - (i % 80), 30.0f - (i % 60)});
     auto* back = static_cast<engine::MoveBy*>(there->reverse());
     sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(there, back)));
-    if (turning) {
+    if (motion == Motion::Turning) {
       sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(2, 360)));
       sprite->setOpacity(static_cast<uint8_t>(128 + i % 128));
     }
-    scene->addChild(sprite);
   }
   director.runWithScene(scene);
   director.mainLoop(kFrame);
@@ -124,6 +129,7 @@ void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration engineTime{};
   Clock::duration bareTime{};
+  Clock::duration drawTime{};
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     director.mainLoop(kFrame);
@@ -132,6 +138,11 @@ void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
     Clock::time_point bareStart = Clock::now();
     bare.frame(places);
     Clock::time_point end = Clock::now();
+    // The renderer alone, drawing the engine's list once more: its share of the overhead.
+    renderer->redrawNext();
+    Clock::time_point drawStart = Clock::now();
+    renderer->drawFrame(director.lastDrawList(), director.getView());
+    drawTime += Clock::now() - drawStart;
     engineTime += middle - start;
     bareTime += end - bareStart;
   }
@@ -141,6 +152,9 @@ void BM_Frame2000MovingSpritesEngineVersusBareSdl(benchmark::State& state) {
   state.counters["engine_ms"] = engineFrame * 1e3;
   state.counters["bare_sdl_ms"] = bareFrame * 1e3;
   state.counters["overhead_ratio"] = engineFrame / bareFrame;
+  double drawFrame = std::chrono::duration<double>(drawTime).count() / frames;
+  state.counters["renderer_ms"] = drawFrame * 1e3;
+  state.counters["renderer_ratio"] = drawFrame / bareFrame;
   state.counters["pictures"] = static_cast<double>(places.size());
   director.end();
   director.mainLoop(kFrame);
@@ -154,7 +168,7 @@ BENCHMARK(BM_Frame2000MovingSpritesEngineVersusBareSdl)->Unit(benchmark::kMillis
 // The same with every sprite also turning and translucent: the software renderer's slow paths.
 void BM_Frame2000TurningTranslucentSprites(benchmark::State& state) {
   engine::SdlRenderer* renderer = nullptr;
-  setUpEngine(renderer, true);
+  setUpEngine(renderer, Motion::Turning);
   engine::Director& director = engine::Director::getInstance();
   for (auto _ : state) director.mainLoop(kFrame);
   director.end();
@@ -162,5 +176,20 @@ void BM_Frame2000TurningTranslucentSprites(benchmark::State& state) {
   engine::Renderer::install(std::make_unique<engine::NullRenderer>());
 }
 BENCHMARK(BM_Frame2000TurningTranslucentSprites)->Unit(benchmark::kMillisecond);
+
+// 2,000 sprites standing still: what a frame of a still window costs (the scene walk and the
+// renderer's check that nothing changed; nothing is drawn).
+void BM_Frame2000StillSprites(benchmark::State& state) {
+  engine::SdlRenderer* renderer = nullptr;
+  setUpEngine(renderer, Motion::Still);
+  engine::Director& director = engine::Director::getInstance();
+  const unsigned long drawn = renderer->framesDrawn();
+  for (auto _ : state) director.mainLoop(kFrame);
+  state.counters["frames_drawn"] = static_cast<double>(renderer->framesDrawn() - drawn);
+  director.end();
+  director.mainLoop(kFrame);
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
+}
+BENCHMARK(BM_Frame2000StillSprites)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
