@@ -602,7 +602,9 @@ void CNodeView::translateCheck(int top) {
       wordY = position.y;
     }
   }
-  if (withMines > 0) lineCount = withMines;
+  // Counted up until a mine reports them: a second batch found before the first batch's sweep
+  // ends adds its lines to the same report instead of replacing the first batch's.
+  lineCount += withMines;
   for (int i = 0; i < found; ++i) {
     cellAt(0, lines[i].row)->isLineCounted = true;
     ++pendingEffects;

@@ -234,6 +234,18 @@ TEST(CNodeViewTest, AWrongSignIsJudgedOnceByTheRowOrChordThatFindsItFirst) {
   EXPECT_TRUE(bench.cell(0, 0).isOpened);
 }
 
+TEST(CNodeViewTest, LinesFoundWhileASweepRunsJoinItsReport) {
+  // Row 0 is complete at once; row 1 completes a few frames later, while row 0's sweep runs.
+  BoardBench bench("Foooooo\nooooo*o\n.......");
+  bench.harness.stepFrames(2);
+  bench.tap(5, 1);
+  ASSERT_TRUE(bench.settle());
+  ASSERT_EQ(bench.count(25), 1);
+  EXPECT_EQ(bench.last(25)->value, 2);
+  EXPECT_EQ(bench.last(25)->second, 2);
+  EXPECT_EQ(bench.count(35), 2);
+}
+
 TEST(CNodeViewTest, ExplodedMinesAreNotPaidAsClearedMines) {
   BoardBench bench("xFooooo\n*......");
   bench.settle();
