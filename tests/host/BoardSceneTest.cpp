@@ -5,6 +5,7 @@
 #include "Game/CNodeData.h"
 #include "Game/CNodeView.h"
 #include "app/CLayerManager.h"
+#include "engine/core/Clock.h"
 #include "host/BoardScene.h"
 #include "tests/support/EngineHarness.h"
 
@@ -16,6 +17,7 @@ TEST(BoardSceneTest, WaterIsAimedWithTheHostsPicker) {
   options.searchPaths = {"Pictures", "PicturesLang/Simple", "Fonts/Simple", "music",
                          "Config",   "Config/Simple"};
   harness.boot(options);
+  engine::Clock::setFixed(4242);  // the generated board
   ASSERT_TRUE(host::runBoardScene());
   harness.stepFrames(2);
   auto* view = dynamic_cast<CNodeView*>(CLayerManager::getInst()->getLayer(eLT_GameView));
@@ -25,6 +27,11 @@ TEST(BoardSceneTest, WaterIsAimedWithTheHostsPicker) {
   water.type = eNT_Prop;
   water.propType = eNPT_Prop04;
   water.isOpened = water.isSigned = false;
+  // Props are never dug: none in the square the water will dig.
+  for (int d = 0; d < 9; ++d) {
+    tagNodeData* cell = board.getNodeData(tagCoordinate(2, 4) + tagCoordinate::direction[d]);
+    if (cell->type == eNT_Prop) cell->type = cell->digit > 0 ? eNT_Digit : eNT_Empty;
+  }
   engine::Vec2 at;
   view->coordinateToPos({5, 5}, at);
   harness.tap(at);
