@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Types.h"
 #include "engine/render/DrawList.h"
 
@@ -17,7 +17,6 @@ namespace engine {
 
 class Action;
 class ActionManager;
-class Scheduler;
 
 // What a parent hands down while the scene graph is walked into a draw list.
 struct VisitState {
@@ -26,8 +25,6 @@ struct VisitState {
   uint8_t parentOpacity = 255;      // displayed opacity of the parent (for cascading)
   Color3B parentColor = colors::white;
 };
-
-inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
 
 class Node : public Ref {
  public:
@@ -82,6 +79,7 @@ class Node : public Ref {
   void setScale(float scale);
   void setScaleX(float scale);
   void setScaleY(float scale);
+  // The x scale alone: for a node scaled unevenly ask getScaleX() and getScaleY().
   float getScale() const { return scaleX_; }
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
@@ -173,10 +171,12 @@ class Node : public Ref {
   // (a picture, a sheet frame, a text) override it; a plain node gives its class-free summary.
   virtual std::string debugDescription() const;
 
-  // Public so that engine::createObject<T> can construct; use create() in game code.
-  Node();
-
  protected:
+  // Nodes are made by create() (or engine::createObject<T>()): `Node n;` does not compile.
+  Node();
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
   // Called when `child` has just left this node, while it is still alive. A node that keeps
   // pointers to parts of itself forgets them here: `item->removeAllChildren()` must not leave
   // an item that draws or updates a freed picture.

@@ -9,6 +9,11 @@ namespace engine {
 
 // The root of what the director shows: design-sized, its position at the bottom-left corner.
 class Scene : public Node {
+ protected:
+  Scene() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   static Scene* create();
   bool init() override;
@@ -21,6 +26,11 @@ class Layer : public Node,
               public TargetedTouchDelegate,
               public MultiTouchDelegate,
               public KeyDelegate {
+ protected:
+  Layer() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   using TouchMode = engine::TouchMode;
 
@@ -56,6 +66,11 @@ class Layer : public Node,
 
 // A layer painted with one colour at its opacity (a SolidRect of its content size).
 class ColorLayer : public Layer {
+ protected:
+  ColorLayer() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   static ColorLayer* create(const Color4B& color);
   static ColorLayer* create(const Color4B& color, float width, float height);

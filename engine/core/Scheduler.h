@@ -20,10 +20,12 @@ namespace engine {
 
 class Ref;
 
+// A timer's repeat count for a timer without end (nodes' timers take it too).
+inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
+
 class Scheduler {
  public:
   using Callback = std::function<void(float)>;
-  static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max() - 1;
   // The engine's own per-frame work (actions) runs before every other update.
   static constexpr int kSystemPriority = std::numeric_limits<int>::min();
   // A timer that falls far behind (a long stall) fires at most this many times in one tick; the

@@ -8,6 +8,11 @@
 namespace engine {
 
 class TransitionScene : public Scene {
+ protected:
+  TransitionScene() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   Scene* getInScene() const { return in_.get(); }
   Scene* getOutScene() const { return out_.get(); }
@@ -37,6 +42,11 @@ class TransitionScene : public Scene {
 
 // Fades the outgoing scene to a colour over the first half, then from it to the incoming scene.
 class TransitionFade : public TransitionScene {
+ protected:
+  TransitionFade() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   static TransitionFade* create(float seconds, Scene* incoming, Color3B color = colors::black);
   bool init(float seconds, Scene* incoming, Color3B color);

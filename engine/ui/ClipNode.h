@@ -14,8 +14,12 @@ namespace engine {
 void visitClipped(Node& node, VisitState& state, const Rect& worldRect);
 
 class ClipNode : public Node {
- public:
+ protected:
   ClipNode() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static ClipNode* create();
   // Clips to `rect` (node space).
   static ClipNode* create(const Rect& rect);

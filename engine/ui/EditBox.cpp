@@ -30,7 +30,7 @@ bool EditBox::initWithSize(Size size, Scale9Sprite* background) {
   setContentSize(size);
   if (background) {
     background_ = background;
-    background_->setPreferredSize(size);
+    background_->setContentSize(size);
     background_->setAnchorPoint({0, 0});
     background_->setPosition(0, 0);
     background_->setCascadeOpacityEnabled(true);

@@ -38,10 +38,14 @@ class EditBoxDelegate {
 };
 
 class EditBox : public Node, public TargetedTouchDelegate {
+ protected:
+  EditBox() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   static constexpr int kDefaultTouchPriority = -128;
 
-  EditBox() = default;
   ~EditBox() override;
   // `background` may be null (no frame drawn); it is stretched to `size`.
   static EditBox* create(Size size, Scale9Sprite* background = nullptr);

@@ -12,8 +12,12 @@
 namespace engine {
 
 class LabelAtlas : public Node {
- public:
+ protected:
   LabelAtlas() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
                             unsigned itemWidth, unsigned itemHeight, unsigned startChar);
   bool initWithString(const std::string& text, const std::string& charMapFile, unsigned itemWidth,

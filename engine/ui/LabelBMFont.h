@@ -18,8 +18,12 @@ class Sprite;
 struct BitmapFontData;
 
 class LabelBMFont : public Node {
- public:
+ protected:
   LabelBMFont() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0,
                              TextAlign align = TextAlign::Left);
   bool initWithString(const std::string& text, const std::string& fntFile, float width,

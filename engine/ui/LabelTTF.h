@@ -12,8 +12,12 @@
 namespace engine {
 
 class LabelTTF : public Node {
- public:
+ protected:
   LabelTTF() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static LabelTTF* create();
   // A zero `dimensions` sizes the label to its text; a zero height grows the box to the
   // wrapped text.

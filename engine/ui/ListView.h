@@ -21,8 +21,12 @@ class ListViewDelegate {
 };
 
 class ListView : public TableView, private TableViewDataSource, private TableViewDelegate {
- public:
+ protected:
   ListView() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static ListView* create(Size viewSize, float rowHeight, ListViewDelegate* delegate);
   bool initWithDelegate(Size viewSize, float rowHeight, ListViewDelegate* delegate);
 
@@ -30,8 +34,6 @@ class ListView : public TableView, private TableViewDataSource, private TableVie
   ListViewDelegate* getListDelegate() const { return listDelegate_; }
   void setRowHeight(float height) { rowHeight_ = height; }
   float getRowHeight() const { return rowHeight_; }
-  void reload() { reloadData(); }
-  void scrollToRow(unsigned row, bool animated = false) { scrollToIndex(row, animated); }
   // Shows the last rows.
   void scrollToBottom(bool animated = false);
 

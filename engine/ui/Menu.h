@@ -15,10 +15,14 @@
 namespace engine {
 
 class Menu : public Node, public TargetedTouchDelegate {
+ protected:
+  Menu() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   static constexpr int kDefaultTouchPriority = -128;
 
-  Menu() = default;
   static Menu* create();
   static Menu* create(std::initializer_list<MenuItem*> items);
   static Menu* createWithArray(const std::vector<MenuItem*>& items);

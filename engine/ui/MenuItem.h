@@ -16,8 +16,12 @@ class Sprite;
 using MenuCallback = std::function<void(Ref* sender)>;
 
 class MenuItem : public Node {
- public:
+ protected:
   MenuItem() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static MenuItem* create(MenuCallback callback = {});
   bool init() override;
   bool initWithCallback(MenuCallback callback);
@@ -33,8 +37,6 @@ class MenuItem : public Node {
   // True when `worldPoint` falls on the item's content rectangle (in its own space, so scale
   // and rotation count).
   bool containsWorldPoint(Vec2 worldPoint) const;
-  // The content rectangle in the parent's space.
-  Rect rect() const { return getBoundingBox(); }
 
  private:
   MenuCallback callback_;
@@ -43,8 +45,12 @@ class MenuItem : public Node {
 };
 
 class MenuItemSprite : public MenuItem {
- public:
+ protected:
   MenuItemSprite() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   // Any image may be null but the normal one; a missing selected (disabled) image shows the
   // normal one while selected (disabled).
   static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
@@ -77,8 +83,12 @@ class MenuItemSprite : public MenuItem {
 };
 
 class MenuItemImage : public MenuItemSprite {
- public:
+ protected:
   MenuItemImage() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   // Picture files; an empty name means no image for that state.
   static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                MenuCallback callback = {});
@@ -101,8 +111,12 @@ class MenuItemImage : public MenuItemSprite {
 };
 
 class MenuItemLabel : public MenuItem {
- public:
+ protected:
   MenuItemLabel() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static MenuItemLabel* create(Node* label, MenuCallback callback = {});
   bool initWithLabel(Node* label, MenuCallback callback);
   Node* getLabel() const { return label_; }
@@ -124,8 +138,12 @@ class MenuItemLabel : public MenuItem {
 };
 
 class MenuItemFont : public MenuItemLabel {
- public:
+ protected:
   MenuItemFont() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static MenuItemFont* create(const std::string& text, const std::string& fontName = "Arial",
                               float fontSize = 24, MenuCallback callback = {});
 };

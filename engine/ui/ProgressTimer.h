@@ -11,10 +11,14 @@
 namespace engine {
 
 class ProgressTimer : public Node {
+ protected:
+  ProgressTimer() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   enum class Type { Bar, Radial };
 
-  ProgressTimer() = default;
   // A null sprite shows the placeholder.
   static ProgressTimer* create(Sprite* sprite);
   bool initWithSprite(Sprite* sprite);

@@ -15,8 +15,12 @@
 namespace engine {
 
 class RenderTexture : public Node {
- public:
+ protected:
   RenderTexture() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static RenderTexture* create(int width, int height);
   bool initWithSize(int width, int height);
 

@@ -11,8 +11,12 @@
 namespace engine {
 
 class Scale9Sprite : public Node {
- public:
+ protected:
   Scale9Sprite() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   // `capInsets` is the stretchable centre in the picture's pixels (origin top left, as in the
   // frame); a zero rectangle takes the middle third each way.
   static Scale9Sprite* create(const std::string& file, const Rect& capInsets = {});
@@ -21,8 +25,6 @@ class Scale9Sprite : public Node {
   static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = {});
   bool initWithFrame(SpriteFrame* frame, const Rect& capInsets);
 
-  void setPreferredSize(Size size) { setContentSize(size); }
-  Size getPreferredSize() const { return getContentSize(); }
   void setContentSize(const Size& size) override;
   void setCapInsets(const Rect& capInsets);
   const Rect& getCapInsets() const { return capInsets_; }

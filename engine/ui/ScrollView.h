@@ -21,13 +21,17 @@ class ScrollViewDelegate {
 };
 
 class ScrollView : public Node, public TargetedTouchDelegate {
+ protected:
+  ScrollView() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   enum class Direction { Horizontal, Vertical, Both };
   // Movement of a touch, in points, below which it still counts as a tap.
   static constexpr float kTapSlop = 8;
   static constexpr float kBounceSeconds = 0.2f;
 
-  ScrollView() = default;
   // A null container makes an empty one.
   static ScrollView* create(Size viewSize, Node* container = nullptr);
   bool initWithViewSize(Size viewSize, Node* container);
@@ -50,7 +54,9 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   // `offset` moved inside the allowed range.
   Vec2 clampedOffset(Vec2 offset) const;
 
-  void setDirection(Direction direction) { direction_ = direction; }
+  // Virtual, as are setDelegate: a table view lays itself out again, and takes a table
+  // delegate, when told through a ScrollView pointer.
+  virtual void setDirection(Direction direction) { direction_ = direction; }
   Direction getDirection() const { return direction_; }
   void setBounceable(bool bounceable) { bounceable_ = bounceable; }
   bool isBounceable() const { return bounceable_; }
@@ -61,7 +67,7 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   void setTouchPriority(int priority) { touches_.setPriority(priority); }
   int getTouchPriority() const { return touches_.getPriority(); }
   void setSwallowsTouches(bool swallows) { touches_.setSwallowsTouches(swallows); }
-  void setDelegate(ScrollViewDelegate* delegate) { scrollDelegate_ = delegate; }
+  virtual void setDelegate(ScrollViewDelegate* delegate) { scrollDelegate_ = delegate; }
   ScrollViewDelegate* getDelegate() const { return scrollDelegate_; }
   bool isDragging() const { return dragging_; }
   // The present touch has moved beyond a tap.

@@ -16,11 +16,15 @@ class Sprite;
 class ProgressTimer;
 
 class Slider : public Node, public TargetedTouchDelegate {
+ protected:
+  Slider() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   using Callback = std::function<void(Slider* sender, float value)>;
   static constexpr int kDefaultTouchPriority = -128;
 
-  Slider() = default;
   static Slider* create(const std::string& trackFile, const std::string& progressFile,
                         const std::string& thumbFile);
   bool initWithFiles(const std::string& trackFile, const std::string& progressFile,

@@ -12,6 +12,11 @@
 namespace engine {
 
 class Sprite : public Node {
+ protected:
+  Sprite() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   static Sprite* create();
   static Sprite* create(const std::string& file);
@@ -21,7 +26,6 @@ class Sprite : public Node {
   static Sprite* createWithTexture(Texture* texture);
   static Sprite* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
 
-  Sprite() = default;
   // init() makes an empty sprite; create(...) runs it and then the matching initWith...
   bool init() override;
   bool initWithFile(const std::string& file);
@@ -44,10 +48,8 @@ class Sprite : public Node {
   bool isTextureRectRotated() const { return rotated_; }
   void setSpriteFrame(SpriteFrame* frame);
   void setSpriteFrame(const std::string& frameName);
-  void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
   // The frame shown; for a sprite made from a file a frame is made of its picture and rectangle.
   SpriteFrame* getSpriteFrame();
-  SpriteFrame* displayFrame() { return getSpriteFrame(); }
   bool isFrameDisplayed(const SpriteFrame* frame) const;
 
   // The picture file shown, as asked for (also when it was missing and the placeholder stands

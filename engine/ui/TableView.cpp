@@ -28,8 +28,8 @@ bool TableView::initWithDataSource(TableViewDataSource* dataSource, Size viewSiz
   return true;
 }
 
-void TableView::setDelegate(TableViewDelegate* delegate) {
-  tableDelegate_ = delegate;
+void TableView::setDelegate(ScrollViewDelegate* delegate) {
+  tableDelegate_ = dynamic_cast<TableViewDelegate*>(delegate);
   ScrollView::setDelegate(delegate);
 }
 

@@ -16,8 +16,12 @@ namespace engine {
 class TableView;
 
 class TableViewCell : public Node {
- public:
+ protected:
   TableViewCell() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
+ public:
   static TableViewCell* create();
   bool init() override;
   // The index the cell shows; kNoIndex while it waits for reuse.
@@ -51,20 +55,25 @@ class TableViewDelegate : public ScrollViewDelegate {
 };
 
 class TableView : public ScrollView {
+ protected:
+  TableView() = default;
+  template <class T, class... Args>
+  friend T* createObject(Args&&... args);
+
  public:
   enum class FillOrder { TopDown, BottomUp };
 
-  TableView() = default;
   static TableView* create(TableViewDataSource* dataSource, Size viewSize);
   bool initWithDataSource(TableViewDataSource* dataSource, Size viewSize);
 
   void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
   TableViewDataSource* getDataSource() const { return dataSource_; }
-  void setDelegate(TableViewDelegate* delegate);
+  // A TableViewDelegate also hears of the cells; any other delegate only of scrolling.
+  void setDelegate(ScrollViewDelegate* delegate) override;
   TableViewDelegate* getTableDelegate() const { return tableDelegate_; }
   void setVerticalFillOrder(FillOrder order);
   // Changing the direction lays the cells out again along the new axis.
-  void setDirection(Direction direction);
+  void setDirection(Direction direction) override;
   FillOrder getVerticalFillOrder() const { return fillOrder_; }
 
   // Asks the data source again for the count, the sizes and the visible cells.

@@ -32,7 +32,7 @@ void GlobalSchedule::start(float interval, float delay) {
   slot = engine::createObject<GlobalSchedule>();
   GlobalSchedule* instance = slot.get();
   scheduler.schedule([instance](float dt) { instance->globalUpdate(dt); }, instance, kTickKey,
-                     interval, engine::Scheduler::kRepeatForever, delay, instance);
+                     interval, engine::kRepeatForever, delay, instance);
 }
 
 void GlobalSchedule::stop() {

@@ -2,10 +2,25 @@
 // life cycle and clean-up.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transition.h"
+#include "engine/ui/ClipNode.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/LabelAtlas.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/LabelTTF.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/RenderTexture.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "tests/support/EngineHarness.h"
 
 using engine::Node;
@@ -13,6 +28,18 @@ using engine::Rect;
 using engine::Vec2;
 
 namespace {
+
+// A node is made by create() and owned by reference counts: one on the stack (`Node n;`) would
+// be freed by its parent's release as well. No engine node can be built that way.
+template <class... Nodes>
+constexpr bool madeOnlyByCreate = (!std::is_default_constructible_v<Nodes> && ...);
+static_assert(
+    madeOnlyByCreate<Node, engine::Scene, engine::Layer, engine::ColorLayer, engine::TransitionFade,
+                     engine::Sprite, engine::Scale9Sprite, engine::LabelTTF, engine::LabelBMFont,
+                     engine::LabelAtlas, engine::Menu, engine::MenuItemImage, engine::MenuItemFont,
+                     engine::ProgressTimer, engine::RenderTexture, engine::ClipNode,
+                     engine::ScrollView, engine::TableView, engine::TableViewCell, engine::ListView,
+                     engine::EditBox, engine::Slider>);
 
 class NodeTest : public ::testing::Test {
  protected:

@@ -253,7 +253,7 @@ TEST_F(EffectsTest, TexturesNobodyHoldsAreReleasedToTheRenderer) {
 TEST_F(EffectsTest, NinePatchKeepsCornersAndStretchesTheRest) {
   writePicture("panel.png", 30, 30);
   Scale9Sprite* panel = Scale9Sprite::create("panel.png", {10, 10, 10, 10});
-  panel->setPreferredSize({100, 50});
+  panel->setContentSize({100, 50});
   panel->setAnchorPoint({0, 0});
   scene()->addChild(panel);
   frame();

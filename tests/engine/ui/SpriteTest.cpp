@@ -150,7 +150,7 @@ TEST_F(SpriteTest, DisplayFrameChangesWhatIsShown) {
   SpriteFrameCache::getInstance().addSpriteFramesWithFile("board.plist");
   Sprite* sprite = Sprite::create("grass.png");
   SpriteFrame* flag = SpriteFrameCache::getInstance().getSpriteFrameByName("flag.png");
-  sprite->setDisplayFrame(flag);
+  sprite->setSpriteFrame(flag);
   EXPECT_EQ(spriteShows(sprite), "flag.png");
   EXPECT_TRUE(sprite->isFrameDisplayed(flag));
   EXPECT_EQ(sprite->getContentSize(), Size(30, 40));

@@ -215,11 +215,14 @@ TEST_F(WidgetTest, HorizontalScrollViewMovesItsContainerSideways) {
   EXPECT_EQ(clips[0]->clipRect, Rect(0, 750, 640, 200));
 }
 
+// Told through its scroll view (as code holding any scrolled view does), the table still lays
+// itself out again and takes the delegate for its cells.
 TEST_F(WidgetTest, HorizontalTableLaysCellsLeftToRight) {
   cells.size = {125, 160};
   TableView* table = TableView::create(&cells, {485, 160});
-  table->setDirection(ScrollView::Direction::Horizontal);
-  table->setDelegate(&cells);
+  ScrollView* view = table;
+  view->setDirection(ScrollView::Direction::Horizontal);
+  view->setDelegate(&cells);
   table->setPosition(80, 628);
   scene()->addChild(table);
   frame();
