@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -189,6 +190,16 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
   return response;
 }
 
+unsigned long HttpClient::deliveries() const {
+  std::lock_guard lock(mutex_);
+  return deliveries_;
+}
+
+bool HttpClient::waitForDeliveryAfter(unsigned long seen, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return delivered_.wait_for(lock, timeout, [&] { return deliveries_ != seen; });
+}
+
 std::size_t HttpClient::pending() const {
   std::lock_guard lock(mutex_);
   return queue_.size() + running_;
@@ -220,8 +231,12 @@ void HttpClient::work() {
       Director::getInstance().getScheduler().performInMainThread(
           [done = std::move(job.done), response = std::move(response)] { done(response); });
     }
-    std::lock_guard lock(mutex_);
-    --running_;
+    {
+      std::lock_guard lock(mutex_);
+      --running_;
+      ++deliveries_;
+    }
+    delivered_.notify_all();
   }
 }
 

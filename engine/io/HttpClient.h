@@ -6,6 +6,7 @@
 // spoken; the CA bundle is a setting of the caller.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -60,8 +61,14 @@ class HttpClient {
   // which waits for its answer).
   HttpResponse perform(const HttpRequest& request);
 
-  // Exchanges queued or running on the worker.
+  // Exchanges queued or running on the workers.
   std::size_t pending() const;
+
+  // Exchanges ended so far (their completions handed to the main thread). A loop that has no
+  // frames to draw meanwhile (a benchmark, a tool) sleeps in waitForDeliveryAfter until the
+  // count passes what it saw, instead of spinning; false when `timeout` passed first.
+  unsigned long deliveries() const;
+  bool waitForDeliveryAfter(unsigned long seen, std::chrono::milliseconds timeout);
 
   ~HttpClient();
 
@@ -79,6 +86,8 @@ class HttpClient {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable delivered_;
+  unsigned long deliveries_ = 0;
   std::deque<Job> queue_;
   std::size_t running_ = 0;
   bool stopping_ = false;

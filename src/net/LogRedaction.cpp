@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "engine/io/Json.h"
@@ -14,13 +15,46 @@ constexpr std::string_view kMask = "***";
 // Deeper trees are not walked: their inner part is masked as a whole.
 constexpr int kMaxDepth = 64;
 
+constexpr std::array<std::string_view, 7> kCredentialNames = {
+    "token", "tokenkey", "password", "session", "sessionid", "cardpwd", "pwd"};
+
+bool equalIgnoringCase(std::string_view left, std::string_view right) {
+  return left.size() == right.size() &&
+         std::equal(left.begin(), left.end(), right.begin(), [](unsigned char a, unsigned char b) {
+           return std::tolower(a) == std::tolower(b);
+         });
+}
+
 bool isCredentialName(std::string_view name) {
-  static constexpr std::array<std::string_view, 7> names = {
-      "token", "tokenkey", "password", "session", "sessionid", "cardpwd", "pwd"};
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return std::find(names.begin(), names.end(), lower) != names.end();
+  return std::any_of(
+      kCredentialNames.begin(), kCredentialNames.end(),
+      [name](std::string_view credential) { return equalIgnoringCase(name, credential); });
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Whether `text` holds "token", "session", "pwd" or "password" in any case: every credential name
+// holds one of them, so a body without any has nothing to mask (the usual reply, passed on as it
+// is).
+bool mayHoldCredentials(std::string_view text) {
+  static constexpr std::string_view stems[] = {"token", "session", "pwd", "password"};
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char first = lowerAscii(text[at]);
+    if (first != 't' && first != 's' && first != 'p') continue;
+    for (std::string_view stem : stems) {
+      if (stem[0] != first || text.size() - at < stem.size()) continue;
+      std::size_t i = 1;
+      while (i < stem.size() && lowerAscii(text[at + i]) == stem[i]) ++i;
+      if (i == stem.size()) return true;
+    }
+  }
+  return false;
+}
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, error == std::errc() ? end : buffer);
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
@@ -102,6 +136,9 @@ void appendRedacted(std::string& out, const engine::JsonItem& item, int depth) {
     case Type::String:
       appendRedactedString(out, item.asString(), depth);
       break;
+    case Type::Number:
+      appendNumber(out, item.asDouble());
+      break;
     default:
       out += item.toText();
   }
@@ -146,6 +183,7 @@ bool isWholeBodySecret(int requestId) {
 
 std::string redactForLog(std::string_view body, int requestId) {
   if (isWholeBodySecret(requestId)) return {};
+  if (!mayHoldCredentials(body)) return std::string(body);
   engine::JsonDocument document = engine::JsonDocument::parse(body);
   if (!document.valid()) return redactFormBody(body);
   std::string out;
