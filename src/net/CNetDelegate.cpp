@@ -60,8 +60,8 @@ class FormBody {
 }  // namespace
 
 CNetDelegate* CNetDelegate::getInst() {
-  static CNetDelegate* instance = new CNetDelegate();
-  return instance;
+  static CNetDelegate instance;
+  return &instance;
 }
 
 CNetDelegate::CNetDelegate() {

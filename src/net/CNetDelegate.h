@@ -232,4 +232,6 @@ class CNetDelegate {
   std::vector<int> resentIds_;
   bool tokenRenewalInFlight_ = false;
   bool registeredThisLaunch_ = false;
+  // A platform login of this launch was answered "no such account".
+  bool noAccountThisLaunch_ = false;
 };

@@ -216,6 +216,9 @@ void CNetDelegate::handleError(const std::int32_t* requestId) {
     tokenRenewalInFlight_ = false;
     pendingResends_.clear();
   }
+  // A resent request that failed will not be answered: a later one of the same id is new.
+  auto resent = std::find(resentIds_.begin(), resentIds_.end(), *requestId);
+  if (resent != resentIds_.end()) resentIds_.erase(resent);
   switch (*requestId) {
     case 1052:
       layers()->dispath(eLT_ScoreCount, -2, nullptr);
@@ -236,6 +239,7 @@ void CNetDelegate::handleError(const std::int32_t* requestId) {
 
 void CNetDelegate::resetLaunchState() {
   registeredThisLaunch_ = false;
+  noAccountThisLaunch_ = false;
   tokenRenewalInFlight_ = false;
   pendingResends_.clear();
   resentIds_.clear();
@@ -594,9 +598,11 @@ void CNetDelegate::handleRegister(const JsonItem& reply) {
     postEvent(3);
   } else if (kind == 7 || kind == 8) {
     postEvent(57);
-  } else if (CRegisterData::instance()->status == kStatusOk) {
-    // The automatic login after the automatic registration, only once the account exists: a
-    // refused registration followed by a login answered 26 would otherwise never end.
+  } else if (CRegisterData::instance()->status == kStatusOk || !noAccountThisLaunch_) {
+    // The automatic login after the automatic registration. A refused registration still logs
+    // in while no login of this launch was answered "no such account" (the account may exist
+    // already, on a device without a stored login); after such an answer only a registration
+    // that succeeded does, so that a refusal and a 26 never send each other for ever.
     LoginReq(platform()->getAccount(), platform()->getPassword(), kind, platform()->getSessionId());
   } else {
     engine::log("Login: registration of the platform account refused (status %d)\n",
@@ -623,6 +629,7 @@ void CNetDelegate::handleLogin(const JsonItem& reply) {
       setbIsGameStateMenu(false);
       requestHasOpenMission();
     } else if (status == kStatusNoAccount) {
+      noAccountThisLaunch_ = true;
       CFileManager::instance()->writeUserInf(0, "", "");
       registerPlatformAccount();
     } else {

@@ -111,6 +111,15 @@ TEST_F(ReplyTest, OwnAccountLoginEndsTheFatalStartUp) {
   EXPECT_TRUE(DataCenter::getBool(5));
 }
 
+TEST_F(ReplyTest, RefusedStartUpRegistrationStillLogsInOnce) {
+  // A platform account the server knows, on a device without a stored login: the start-up
+  // registers it, the server refuses (the account exists) and the login goes ahead.
+  boot(4);
+  receive(1000, R"({"status":43})");
+  EXPECT_EQ(sentIds(), std::vector<int>{1008});
+  EXPECT_EQ(CExceptionLayer::current(), nullptr);
+}
+
 TEST_F(ReplyTest, PlatformRegistrationAndLoginNeverPingPong) {
   boot(4);
   receive(1008, R"({"status":26})");
@@ -119,10 +128,11 @@ TEST_F(ReplyTest, PlatformRegistrationAndLoginNeverPingPong) {
             0u)
       << sent[0].body;
 
-  // A refused registration sends no login.
+  // After "no such account", a refused registration sends no login.
   sent.clear();
   receive(1000, R"({"status":43})");
   EXPECT_TRUE(sent.empty());
+  EXPECT_NE(CExceptionLayer::current(), nullptr);
 
   // An accepted one logs in with the platform's account and session.
   receive(1000, R"({"status":0,"acct":"plat_acct"})");
