@@ -7,7 +7,7 @@
 #include <vector>
 
 // Cell bytes of a mission map; 15 … 255 read like eNMT_Closed.
-enum eNodeMissionType {
+enum eNodeMissionType : int {
   eNMT_Open = 0,
   eNMT_Closed = 1,
   eNMT_Mine = 2,

@@ -49,7 +49,7 @@ struct tagLineMinesInfo {
 class CNodeView : public CBaseUI {
  public:
   // Board events posted on the event bus.
-  enum eBoardEvent {
+  enum eBoardEvent : int {
     kEventBoardBuilt = 7,
     kEventScrolled = 11,
     kEventItemGained = 21,
@@ -59,7 +59,7 @@ class CNodeView : public CBaseUI {
     kEventMineCleared = 35,
   };
   // Layer messages this view handles, and those it sends to its heads-up display.
-  enum eViewMessage {
+  enum eViewMessage : int {
     kMsgTimeOver = 2,
     kMsgRevive = 9,
     kMsgGiveUp = 11,

@@ -40,7 +40,7 @@ struct DataMatchGameInfo {
   int round = 1;
 };
 
-enum eStartMode {
+enum eStartMode : int {
   eSM_SingleMission = 0,
   eSM_MatchBoard = 1,
   eSM_MapEditor = 2,

@@ -3,7 +3,7 @@
 #pragma once
 
 // The seven bonus kinds sized by the addition and strengthen tables.
-enum eAdditionType {
+enum eAdditionType : int {
   eAT_MineRowScore = 1,
   eAT_StartSeconds = 2,
   eAT_TimeItemSeconds = 3,
@@ -14,7 +14,7 @@ enum eAdditionType {
 };
 
 // Strengthen item ids 1 … 14; 15 marks an empty slot.
-enum eStrengthenType {
+enum eStrengthenType : int {
   eST_Item01 = 1,
   eST_Item14 = 14,
   eST_Empty = 15,

@@ -4,7 +4,7 @@
 
 class CBaseNode;
 
-enum eNodeType {
+enum eNodeType : int {
   eNT_Empty = 0,
   eNT_Digit = 1,
   eNT_Mine = 2,
@@ -12,7 +12,7 @@ enum eNodeType {
 };
 
 // The enumerator names double as the column names of the prop score table.
-enum eNodePropType {
+enum eNodePropType : int {
   eNPT_Prop01 = 0,
   eNPT_Prop02,
   eNPT_Prop03,
@@ -28,7 +28,7 @@ enum eNodePropType {
   eNPT_None,
 };
 
-enum eNodeItemType {
+enum eNodeItemType : int {
   eNIT_Heart = 0,
   eNIT_Time,
   eNIT_Star,

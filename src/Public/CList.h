@@ -9,7 +9,7 @@
 
 class CList : public CBaseUI, public engine::TableViewDataSource, public engine::TableViewDelegate {
  public:
-  enum eListType {
+  enum eListType : int {
     eLIST_Medal = 0,
     eLIST_Prestige = 1,
     eLIST_Score = 2,

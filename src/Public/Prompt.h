@@ -1,6 +1,7 @@
 // Prompt: the payment message over a dimmed screen, with one or two buttons by its Operate:
 // 0 OK; 1 go to the publisher login or close; 2 OK that also refreshes the per-screen second
-// counters. A second call while one is open changes nothing.
+// counters; any other value shows the message with no button. A second call while one is open
+// changes nothing.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ class Node;
 
 class Prompt : public engine::Layer {
  public:
-  enum Operate {
+  // A fixed underlying type: every int a caller passes is a valid Operate, not only 0 to 3.
+  enum Operate : int {
     eOP_Ok = 0,
     eOP_GotoPondletLogin = 1,
     eOP_OkRefresh = 2,

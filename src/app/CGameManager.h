@@ -10,7 +10,7 @@ class Node;
 
 class CGameManager {
  public:
-  enum eGameState {
+  enum eGameState : int {
     eGS_Logo = 0,
     eGS_Logic = 1,
     eGS_Menu = 2,

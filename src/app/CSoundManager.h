@@ -7,13 +7,13 @@
 
 class CSoundManager : public engine::Ref {
  public:
-  enum eMusicType {
+  enum eMusicType : int {
     eMT_Menu = 0,     // "BG.mp3"
     eMT_Mission = 1,  // "fight01.mp3", missions and the tutorial
     eMT_Match = 2,    // "fight02.mp3", match boards
     eMT_None = 4,
   };
-  enum eSoundType {
+  enum eSoundType : int {
     eST_Button = 0,
     eST_Ready,
     eST_Go,

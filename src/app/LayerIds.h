@@ -3,7 +3,7 @@
 // creates is written in the screen table (ScreenTable.cpp), only there.
 #pragma once
 
-enum eLayerTag {
+enum eLayerTag : int {
   eLT_Login = 1,
   eLT_PondletLogin = 2,
   eLT_CreateRole = 3,

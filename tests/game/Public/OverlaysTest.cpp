@@ -196,6 +196,24 @@ TEST_F(OverlaysTest, ThePaymentMessageKeepsTheFirstAndRefreshesCounters) {
   EXPECT_EQ(GlobalSchedule::getGlobalInstance()->getSecond(), 1000);
 }
 
+TEST_F(OverlaysTest, ThePaymentMessageHasTheButtonsOfItsOperationAndNoneForOthers) {
+  const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 1}, {3, 0}, {4, 0}, {-1, 0}, {1000, 0}};
+  for (auto [operate, buttons] : cases) {
+    SCOPED_TRACE(operate);
+    Prompt* message = Prompt::instance("paid", static_cast<Prompt::Operate>(operate), eLT_Empty);
+    ASSERT_NE(message, nullptr);
+    int found = 0;
+    testing_support::findNode(message, [&found](engine::Node* node) {
+      found += dynamic_cast<CCButton*>(node) != nullptr;
+      return false;
+    });
+    EXPECT_EQ(found, buttons);
+    Prompt::freeInstance();
+    harness.stepFrames(1);
+    EXPECT_EQ(Prompt::current(), nullptr);
+  }
+}
+
 TEST_F(OverlaysTest, ThePublisherLoginChoiceShowsItsScreenAndHidesTheAskingOne) {
   engine::Layer* sceneLayer = engine::Layer::create();
   scene->addChild(sceneLayer);
