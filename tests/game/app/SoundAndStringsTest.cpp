@@ -9,6 +9,7 @@
 #include "engine/io/PropertyList.h"
 #include "engine/io/Settings.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/support/GameFiles.h"
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -88,13 +89,14 @@ TEST_F(SoundTest, StringsAnswerTheirKeysAndAnEmptyTextOtherwise) {
 
 // Both tables hold the same keys, every tip the tip count promises, and differ in script.
 TEST_F(SoundTest, StringTablesInBothScriptsHoldTheSameKeys) {
-  const char* source = std::getenv("GAME_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  std::string root = std::string(source) + "/Resources/Config/";
-  engine::RefPtr<engine::Dictionary> simple =
-      engine::PropertyList::dictionaryFromFile(root + "Simple/strings_chinese.xml");
-  engine::RefPtr<engine::Dictionary> traditional =
-      engine::PropertyList::dictionaryFromFile(root + "Traditional/strings_chinese.xml");
+  // Each read as the game finds it for its language.
+  auto read = [](const char* language) {
+    testing_support::GameFiles files(testing_support::GameFiles::Content::Checkout, language);
+    return engine::RefPtr<engine::Dictionary>(
+        engine::PropertyList::dictionaryFromFile("strings_chinese.xml"));
+  };
+  engine::RefPtr<engine::Dictionary> simple = read("Simple");
+  engine::RefPtr<engine::Dictionary> traditional = read("Traditional");
   ASSERT_GT(simple->count(), 10u);
   EXPECT_EQ(simple->keys(), traditional->keys());
   for (const char* key : {"TLHFSJ", "Tishi_Num", "TIPS_HHBBXXSB", "TIPS_XBBGX", "PRAISE_TIPS2",
