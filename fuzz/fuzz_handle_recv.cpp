@@ -8,6 +8,7 @@
 
 #include "FuzzFolder.h"
 #include "Game/CGameDataManager.h"
+#include "engine/core/Ref.h"
 #include "engine/io/Json.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
@@ -67,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   net->setRequestObserver([](const CClientNet::tagPostInfo&) {});
   const int id = kIds[data[0] % (sizeof kIds / sizeof kIds[0])];
   const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+  // Only this reply may mark the version check as passed.
+  if (id == 1019) CVersionData::forceInstance()->status = -1;
   if (id == 1049 || id == 1072) {
     // Their replies change the game state, which builds whole scenes: only the parsers here.
     const engine::JsonDocument document = engine::JsonDocument::parse(body);
@@ -81,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     net->handleRecv(&requestId, body, nullptr);
   }
   checkRecords();
+  // What the reply handling made for later (settings dictionaries) goes as after a frame.
+  engine::AutoreleasePool::getInstance().drain();
   // An accepted configuration builds boards: widths of at least one, no cycle or divisor 0.
   if (id == 1019 && CVersionData::instance()->status == 0) {
     const DataGameParamer* parameters = CGameDataManager::getInst()->getDataGameParamer();

@@ -120,7 +120,9 @@ bool applyConfig(const JsonItem& config) {
 }
 
 void readAdvertisements(const JsonItem& reply) {
-  CAdConfInfoData* ads = CAdConfInfoData::instance();
+  if (!reply.member("ad_info").isArray()) return;
+  // Each version check brings the whole list: a retried check must not count an entry twice.
+  CAdConfInfoData* ads = CAdConfInfoData::forceInstance();
   for (const JsonItem& entry : list(reply, "ad_info")) {
     CAdConfInfo info;
     info.adId = integer(entry, "ad_id");

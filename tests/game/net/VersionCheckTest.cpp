@@ -100,10 +100,16 @@ TEST_F(ReplyTest, ServerAddressIsTakenOnlyWhenItIsOne) {
 
 TEST_F(ReplyTest, FailedVersionCheckKeepsEverythingButTheAdvertisements) {
   const std::string base = net()->getIpAddr();
-  receive(1019, R"({"status":3,"serv_addr":"other:1/api","ad_info":[{"ad_id":8}]})");
+  // A failed check and its retry: the advertisements are kept once, not twice.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    receive(1019, R"({"status":3,"serv_addr":"other:1/api","ad_info":[{"ad_id":8}]})");
+  }
   EXPECT_EQ(CVersionData::instance()->status, 3);
   EXPECT_TRUE(CVersionData::instance()->serverAddress.empty());
   EXPECT_EQ(net()->getIpAddr(), base);
-  ASSERT_FALSE(CAdConfInfoData::instance()->list.empty());
-  EXPECT_EQ(CAdConfInfoData::instance()->list.back().adId, 8);
+  ASSERT_EQ(CAdConfInfoData::instance()->list.size(), 1u);
+  EXPECT_EQ(CAdConfInfoData::instance()->list[0].adId, 8);
+  // A reply without the member leaves the list as it is.
+  receive(1019, R"({"status":3})");
+  EXPECT_EQ(CAdConfInfoData::instance()->list.size(), 1u);
 }
