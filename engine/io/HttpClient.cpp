@@ -115,6 +115,28 @@ void blockBrokenPipeSignal() {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
+void relaxProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Waking a sleeping thread costs about as much as a whole exchange on loopback: a thread that
+// expects work at once looks for it for up to a millisecond before it sleeps.
+template <class Condition>
+bool spinUntil(Condition condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1000);
+  do {
+    for (int i = 0; i < 64; ++i) {
+      if (condition()) return true;
+      relaxProcessor();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+  return condition();
+}
+
 }  // namespace
 
 HttpClient& HttpClient::getInstance() {
@@ -169,6 +191,7 @@ unsigned long HttpClient::send(HttpRequest request, Callback done) {
     std::lock_guard lock(mutex_);
     number = nextExchange_++;
     queue_.push_back(Job{number, std::move(request), std::move(done)});
+    queued_ = queue_.size();
   }
   wake_.notify_one();
   return number;
@@ -190,12 +213,10 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
   return response;
 }
 
-unsigned long HttpClient::deliveries() const {
-  std::lock_guard lock(mutex_);
-  return deliveries_;
-}
+unsigned long HttpClient::deliveries() const { return deliveries_; }
 
 bool HttpClient::waitForDeliveryAfter(unsigned long seen, std::chrono::milliseconds timeout) {
+  if (spinUntil([&] { return deliveries_ != seen; })) return true;
   std::unique_lock lock(mutex_);
   return delivered_.wait_for(lock, timeout, [&] { return deliveries_ != seen; });
 }
@@ -212,11 +233,14 @@ void HttpClient::work() {
     Job job;
     std::string authority;
     {
+      // The next request of a burst is usually sent at once after the last reply arrived.
+      spinUntil([this] { return queued_ != 0; });
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (stopping_) return;  // queued requests are abandoned at exit
       job = std::move(queue_.front());
       queue_.pop_front();
+      queued_ = queue_.size();
       ++running_;
       authority = authority_;
     }

@@ -6,6 +6,7 @@
 // spoken; the CA bundle is a setting of the caller.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -87,7 +88,8 @@ class HttpClient {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable delivered_;
-  unsigned long deliveries_ = 0;
+  std::atomic<unsigned long> deliveries_{0};
+  std::atomic<std::size_t> queued_{0};  // the length of queue_, readable without the lock
   std::deque<Job> queue_;
   std::size_t running_ = 0;
   bool stopping_ = false;
