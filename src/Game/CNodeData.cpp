@@ -275,24 +275,31 @@ void CNodeData::clearInvalidData() {
   checkInvariant();
 }
 
-void CNodeData::createMapWithData(const CNodeMissionData& map) {
+bool CNodeData::createMapWithData(const CNodeMissionData& map) {
   reseed();
   extendCount = 0;
   int columns = map.width;
   int rows = map.height;
-  if (columns < 1 || rows < 1) {
-    engine::log("CNodeData: mission map of %d x %d, the board is empty\n", columns, rows);
+  // A record whose bytes cannot fill its size comes from a damaged file: building it would
+  // allocate from an unchecked header (a 65536 x 65536 map) or invent rows it never held.
+  const bool valid = CNodeMissionData::isValidSize(columns, rows, map.mineCount, map.data.size());
+  if (!valid) {
+    engine::log("read mission buffer failed!!! (%d x %d, %d mines, %zu bytes)\n", columns, rows,
+                map.mineCount, map.data.size());
     columns = rows = 0;
   }
   width = columns;
   blockRows = totalRows = rows;
   cells.assign(static_cast<size_t>(columns) * rows, tagNodeData{});
+  if (!valid) {
+    mineCount = 0;
+    checkInvariant();
+    return false;
+  }
   int placed = 0;
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
-      const size_t offset = static_cast<size_t>(y) * columns + x;
-      // A map record shorter than its size reads its missing bytes as closed cells.
-      const unsigned value = offset < map.data.size() ? map.data[offset] : unsigned{eNMT_Closed};
+      const unsigned value = map.data[static_cast<size_t>(y) * columns + x];
       tagNodeData* cell = getNodeData({x, y});
       if (cell == nullptr || value > 14) continue;
       if (value == eNMT_Open) {
@@ -321,6 +328,7 @@ void CNodeData::createMapWithData(const CNodeMissionData& map) {
   }
   calcDigit(blockBaseRow, width, blockRows);
   checkInvariant();
+  return true;
 }
 
 bool CNodeData::checkPassOver() const {

@@ -46,7 +46,9 @@ class CNodeData {
   void fillWithParamer(DataGameParamer paramer);
   void extendMap(DataGameParamer paramer);
   void clearInvalidData();
-  void createMapWithData(const CNodeMissionData& map);
+  // The mission board of `map`; false (an empty board, with a log line) for a record whose
+  // size is out of range or whose bytes cannot fill it.
+  bool createMapWithData(const CNodeMissionData& map);
 
   // Generation steps; `start` and `index` are positions in `cells`, not rows.
   int getCanLayoutMineIndex(int start) const;

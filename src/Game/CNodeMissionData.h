@@ -1,8 +1,9 @@
 // CNodeMissionData: the map of one single-player mission as the board model reads it: size, mine
-// count and one byte per cell, row after row from the top. Loading and saving the map files and
-// the editor build on this record.
+// count and one byte per cell, row after row from the top. It reads and writes the map files
+// ("mission%02d.dat"): three little-endian 32-bit ints (width, height, mines), then the cells.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,15 @@ enum eNodeMissionType : int {
   eNMT_Closed = 1,
   eNMT_Mine = 2,
   eNMT_Prop01 = 3,  // … 14: prop types 0 … 11
+  eNMT_Count = 15,  // palette values 0 … 14
 };
 
 struct CNodeMissionData {
+  // The sizes a map file may hold; anything else is refused as a damaged file.
+  static constexpr int kMaxWidth = 7;
+  static constexpr int kMaxHeight = 100;
+  static constexpr size_t kHeaderBytes = 12;
+
   std::string fileName;
   std::vector<unsigned char> data;  // width × height bytes
   int width = 0;
@@ -22,14 +29,28 @@ struct CNodeMissionData {
   int mineCount = 0;
 
   // A new map of the given size whose every cell byte is 1.
-  static CNodeMissionData make(int mapWidth, int mapHeight, int mines) {
-    CNodeMissionData map;
-    map.width = mapWidth > 0 ? mapWidth : 0;
-    map.height = mapHeight > 0 ? mapHeight : 0;
-    map.mineCount = mines;
-    map.data.assign(static_cast<size_t>(map.width) * map.height, eNMT_Closed);
-    return map;
-  }
+  static CNodeMissionData create(int mapWidth, int mapHeight, int mines);
+  // The map loaded from `name`, or null when it cannot be loaded.
+  static std::unique_ptr<CNodeMissionData> createWithFileName(const char* name);
+
+  // Whether a header of this size and mine count, followed by `cellBytes` bytes, makes a map.
+  static bool isValidSize(int mapWidth, int mapHeight, int mines, size_t cellBytes);
+
+  // Reads the map file `name` along the search paths, keeps a copy of it in the writable
+  // directory and parses the bytes read. False, with a log line, when it is missing or damaged;
+  // the record is then unchanged.
+  bool load(const char* name);
+  // Writes the map to the writable directory as `name`, or as fileName when `name` is null (or
+  // "mission.dat" when that is empty too). False when it could not be written.
+  bool save(const char* name) const;
+  // The file's bytes: header and cells.
+  std::string serialize() const;
+
+  // height = newHeight; old bytes keep their places, new rows are closed cells (1).
+  void extend(int newHeight);
+  // width = newWidth; each row keeps its overlapping columns, new columns are closed cells (1).
+  void resizeWidth(int newWidth);
+
   // The byte of (x, y), or null outside the map.
   unsigned char* getDataInfo(int x, int y) {
     if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;

@@ -373,7 +373,7 @@ TEST(BoardGeneration, PropListDrawsFloorObstaclesThenTools) {
 }
 
 TEST(MissionBoard, MapBytesPlaceOpenCellsMinesAndProps) {
-  CNodeMissionData map = CNodeMissionData::make(5, 3, 3);
+  CNodeMissionData map = CNodeMissionData::create(5, 3, 3);
   // Five mine bytes against a mine count of 3: all five stay and none is added.
   for (int x = 0; x < 5; ++x) *map.getDataInfo(x, 0) = eNMT_Mine;
   *map.getDataInfo(0, 1) = eNMT_Open;
@@ -400,7 +400,7 @@ TEST(MissionBoard, MapBytesPlaceOpenCellsMinesAndProps) {
 TEST(MissionBoard, HighBytesActLikeClosedCellsThatMayTakeAMine) {
   for (unsigned char high : {static_cast<unsigned char>(15), static_cast<unsigned char>(255)}) {
     for (long seed = 1; seed <= 20; ++seed) {
-      CNodeMissionData map = CNodeMissionData::make(3, 1, 1);
+      CNodeMissionData map = CNodeMissionData::create(3, 1, 1);
       *map.getDataInfo(0, 0) = eNMT_Open;
       *map.getDataInfo(1, 0) = high;
       *map.getDataInfo(2, 0) = eNMT_Open;
@@ -414,7 +414,7 @@ TEST(MissionBoard, HighBytesActLikeClosedCellsThatMayTakeAMine) {
 }
 
 TEST(MissionBoard, GeneratedMinesFillUpToTheMineCount) {
-  CNodeMissionData map = CNodeMissionData::make(7, 20, 25);
+  CNodeMissionData map = CNodeMissionData::create(7, 20, 25);
   *map.getDataInfo(3, 3) = eNMT_Mine;
   for (long seed = 1; seed <= 30; ++seed) {
     CNodeData& board = freshBoard(seed);
@@ -427,7 +427,7 @@ TEST(MissionBoard, GeneratedMinesFillUpToTheMineCount) {
 }
 
 TEST(MissionBoard, WonWhenEverySafeCellIsOpenAndEveryMineSigned) {
-  CNodeMissionData map = CNodeMissionData::make(4, 3, 2);
+  CNodeMissionData map = CNodeMissionData::create(4, 3, 2);
   *map.getDataInfo(0, 0) = eNMT_Mine;
   *map.getDataInfo(1, 0) = eNMT_Mine;
   *map.getDataInfo(2, 0) = eNMT_Mine;  // more mine bytes than the count of 2
