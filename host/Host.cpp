@@ -25,6 +25,7 @@
 #include "host/BoardScene.h"
 #include "host/GameLaunch.h"
 #include "host/InputMapper.h"
+#include "host/MissionScene.h"
 
 #ifndef GAME_DEFAULT_RESOURCES
 #define GAME_DEFAULT_RESOURCES "Resources"
@@ -113,12 +114,13 @@ int runHost(const HostOptions& options) {
   director.setFrameSize(frameSize);
   director.setDesignResolutionSize(kDesign);
 
-  bool launched = options.hostScene ? runHostScene()
-                  : options.board   ? runBoardScene()
-                                    : launchGame(options, [] { quitSignal = 1; });
+  bool launched = options.hostScene     ? runHostScene()
+                  : options.board       ? runBoardScene()
+                  : options.mission > 0 ? runMissionScene(options.mission, options.autoplay)
+                                        : launchGame(options, [] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
   // The host's stand-in scene and the board have no game to tell.
-  GameLifecycle lifecycle = options.hostScene || options.board || !launched
+  GameLifecycle lifecycle = options.hostScene || options.board || options.mission > 0 || !launched
                                 ? GameLifecycle({}, {})
                                 : GameLifecycle(gameDidEnterBackground, gameWillEnterForeground);
   lifecycle.started();

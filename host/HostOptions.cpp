@@ -48,6 +48,7 @@ std::string usage() {
          "  --autoplay              let the autoplayer play\n"
          "  --host-scene            show the host's own test scene instead of the game\n"
          "  --board                 play a generated board instead of the game\n"
+         "  --mission N             play mission map N (1 … 31, 99) instead of the game\n"
          "  --server URL            game server address\n"
          "  --ca FILE               CA bundle that the server's certificate is checked against\n"
          "  --account-type N        platform account type\n"
@@ -101,6 +102,14 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
         return std::nullopt;
       }
       (option == "--channel" ? options.channel : options.accountType) = number;
+    } else if (option == "--mission") {
+      if (!value(text)) return std::nullopt;
+      int number = 0;
+      if (!toInteger(text, number) || number < 1 || number > 99) {
+        error = "--mission needs a mission number from 1 to 99, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      options.mission = number;
     } else if (option == "--size") {
       if (!value(text)) return std::nullopt;
       if (!toSize(text, options.width, options.height)) {

@@ -32,6 +32,7 @@ struct HostOptions {
   std::string resources;
   bool hostScene = false;  // the host's own stand-in scene instead of the game
   bool board = false;      // a playable board instead of the game
+  int mission = 0;         // a mission map (1 … 99) instead of the game; 0: none
   bool help = false;
 
   // Whether the frames go to an off-screen software surface (screenshots) rather than a window

@@ -1,0 +1,230 @@
+// Autoplayer: reading the window, the deduction and the touches (Autoplayer.h).
+#include "host/Autoplayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Game/CBaseNode.h"
+#include "Game/CNodeView.h"
+#include "Public/CClipLayer.h"
+#include "engine/core/Touch.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kNeighbours[8][2] = {{-1, 0}, {0, 1},   {1, 0},  {0, -1},
+                                   {-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
+// The chance given to a closed cell that no digit speaks of.
+constexpr float kUnknownShare = 0.2f;
+
+struct Constraint {
+  std::set<Cell> closed;  // includes unseen cells under the window
+  int mines = 0;          // still to find among them
+};
+
+std::vector<Constraint> constraints(const Board& board, int width, int lastSeenRow, bool below) {
+  std::vector<Constraint> out;
+  for (const auto& [cell, seen] : board) {
+    if (seen.seen != Seen::Open) continue;
+    Constraint constraint;
+    constraint.mines = seen.digit;
+    for (const auto& offset : kNeighbours) {
+      const Cell next{cell.first + offset[0], cell.second + offset[1]};
+      if (next.first < 0 || next.first >= width || next.second < 0) continue;
+      if (next.second > lastSeenRow && !below) continue;
+      auto found = board.find(next);
+      if (found == board.end()) {
+        constraint.closed.insert(next);
+      } else if (found->second.seen == Seen::Flag || found->second.seen == Seen::Mine) {
+        --constraint.mines;
+      } else if (found->second.seen == Seen::Closed) {
+        constraint.closed.insert(next);
+      }
+    }
+    if (!constraint.closed.empty()) out.push_back(std::move(constraint));
+  }
+  return out;
+}
+
+bool touchable(const Board& board, const Cell& cell) {
+  auto found = board.find(cell);
+  return found != board.end() && found->second.inWindow && found->second.seen == Seen::Closed;
+}
+
+void addTouchable(const Board& board, const std::set<Cell>& cells, std::set<Cell>& into) {
+  for (const Cell& cell : cells) {
+    if (touchable(board, cell)) into.insert(cell);
+  }
+}
+
+}  // namespace
+
+Decision decide(const Board& board, int width, int lastSeenRow, bool below) {
+  Decision decision;
+  const std::vector<Constraint> all = constraints(board, width, lastSeenRow, below);
+  for (const Constraint& c : all) {
+    if (c.mines == 0) addTouchable(board, c.closed, decision.safe);
+    if (c.mines == static_cast<int>(c.closed.size())) addTouchable(board, c.closed, decision.mines);
+  }
+  if (!decision.safe.empty() || !decision.mines.empty()) return decision;
+  // One digit's closed cells inside another's: the difference holds the difference of counts.
+  for (const Constraint& inner : all) {
+    for (const Constraint& outer : all) {
+      if (inner.closed.size() >= outer.closed.size() ||
+          !std::includes(outer.closed.begin(), outer.closed.end(), inner.closed.begin(),
+                         inner.closed.end())) {
+        continue;
+      }
+      std::set<Cell> rest;
+      std::set_difference(outer.closed.begin(), outer.closed.end(), inner.closed.begin(),
+                          inner.closed.end(), std::inserter(rest, rest.end()));
+      const int mines = outer.mines - inner.mines;
+      if (mines == 0) addTouchable(board, rest, decision.safe);
+      if (mines == static_cast<int>(rest.size())) addTouchable(board, rest, decision.mines);
+    }
+  }
+  if (!decision.safe.empty() || !decision.mines.empty()) return decision;
+  // No sure move: the closed cell whose worst digit gives it the smallest share of mines.
+  std::map<Cell, float> risk;
+  for (const Constraint& c : all) {
+    const float share = static_cast<float>(c.mines) / static_cast<float>(c.closed.size());
+    for (const Cell& cell : c.closed) risk[cell] = std::max(risk[cell], share);
+  }
+  float best = 2;
+  for (const auto& [cell, seen] : board) {
+    if (!touchable(board, cell)) continue;
+    auto found = risk.find(cell);
+    const float share = found == risk.end() ? kUnknownShare : found->second;
+    if (share < best) {
+      best = share;
+      decision.guess = cell;
+      decision.hasGuess = true;
+    }
+  }
+  return decision;
+}
+
+Autoplayer* Autoplayer::create(CNodeView* view) {
+  Autoplayer* player = engine::createObject<Autoplayer>();
+  if (player == nullptr || !player->initWithView(view)) return nullptr;
+  return player;
+}
+
+bool Autoplayer::initWithView(CNodeView* view) {
+  if (view == nullptr) return false;
+  view_ = view;
+  scheduleUpdate();
+  return true;
+}
+
+bool Autoplayer::look() {
+  CClipLayer* clip = view_->getClipLayer();
+  engine::Layer* layer = view_->getBoardLayer();
+  if (clip == nullptr || layer == nullptr || clip->getNumberOfRunningActions() > 0) return false;
+  const engine::Rect window = clip->getClipRect();
+  const float half = view_->getCurCellHeight() / 2;
+  for (auto& [cell, seen] : board_) seen.inWindow = false;
+  lastSeenRow_ = -1;
+  below_ = false;
+  std::vector<std::pair<Cell, CBaseNode*>> shown;
+  for (engine::Node* child : layer->getChildren()) {
+    auto* sprite = dynamic_cast<CBaseNode*>(child);
+    if (sprite == nullptr || !sprite->isVisible()) continue;
+    engine::Vec2 point;
+    view_->coordinateToPos(sprite->coordinate, point);
+    if (point.y + half <= window.minY() || point.y - half >= window.maxY()) continue;
+    const Cell cell{sprite->coordinate.x, sprite->coordinate.y};
+    if (!window.containsPoint(point)) {
+      // A sliver of a row at the window's edge: more board lies that way.
+      if (point.y < window.minY() + half) below_ = true;
+      continue;
+    }
+    width_ = std::max(width_, cell.first + 1);
+    lastSeenRow_ = std::max(lastSeenRow_, cell.second);
+    SeenCell& seen = board_[cell];
+    seen.point = point;
+    seen.inWindow = true;
+    const std::string& face = sprite->getShownFrameName();
+    int digit = 0;
+    if (sprite->flagSprite != nullptr) {
+      seen.seen = Seen::Flag;
+    } else if (face == "style01_bg_01.png") {
+      // A flag the judging creature has taken away still marks a found mine.
+      if (seen.seen != Seen::Flag) seen.seen = Seen::Closed;
+    } else if (std::sscanf(face.c_str(), "style01_digit_%d.png", &digit) == 1) {
+      seen.seen = Seen::Open;
+      seen.digit = digit;
+    } else if (face == "style01_base_map.png") {
+      seen.seen = sprite->flowerSprite ? Seen::Mine : Seen::Open;
+      seen.digit = 0;
+    } else {
+      seen.seen = Seen::Prop;
+    }
+  }
+  return lastSeenRow_ >= 0;
+}
+
+void Autoplayer::queueTap(engine::Vec2 point) {
+  pending_.push_back({TouchEvent::Down, point});
+  pending_.push_back({TouchEvent::Up, point});
+}
+
+void Autoplayer::queueSlide(engine::Vec2 point) {
+  // Downward, a little over half a cell: the slide digs the cell it starts on.
+  const float reach = view_->getCurCellHeight() * 0.6f;
+  pending_.push_back({TouchEvent::Down, point});
+  pending_.push_back({TouchEvent::Move, point + engine::Vec2{0, -reach / 2}});
+  pending_.push_back({TouchEvent::Move, point + engine::Vec2{0, -reach}});
+  pending_.push_back({TouchEvent::Up, point + engine::Vec2{0, -reach}});
+}
+
+void Autoplayer::update(float dt) {
+  if (next_ < pending_.size()) {
+    const TouchEvent& event = pending_[next_++];
+    engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
+    switch (event.kind) {
+      case TouchEvent::Down:
+        touches.touchBegan(kFinger, event.point);
+        break;
+      case TouchEvent::Move:
+        touches.touchMoved(kFinger, event.point);
+        break;
+      case TouchEvent::Up:
+        touches.touchEnded(kFinger, event.point);
+        break;
+    }
+    if (next_ == pending_.size()) {
+      pending_.clear();
+      next_ = 0;
+      wait_ = kLookInterval;
+    }
+    return;
+  }
+  wait_ -= dt;
+  if (wait_ > 0 || !look()) return;
+  const Decision decision = decide(board_, width_, lastSeenRow_, below_);
+  for (const Cell& cell : decision.mines) {
+    queueTap(board_[cell].point);
+    board_[cell].seen = Seen::Flag;
+    ++moves_;
+  }
+  for (const Cell& cell : decision.safe) {
+    queueSlide(board_[cell].point);
+    ++moves_;
+  }
+  if (!pending_.empty()) {
+    stillLooks_ = 0;
+    return;
+  }
+  // Guess only on a screen that has stopped changing: a dig's dust may still hide digits.
+  wait_ = kLookInterval;
+  if (!decision.hasGuess || ++stillLooks_ < 2) return;
+  stillLooks_ = 0;
+  queueSlide(board_[decision.guess].point);
+  ++guesses_;
+  ++moves_;
+}
+
+}  // namespace host

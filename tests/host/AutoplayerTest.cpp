@@ -1,0 +1,110 @@
+// The autoplayer: its deductions on small boards as the screen shows them, and every mission map
+// played through touches to a win on the host's mission board.
+#include "host/Autoplayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Game/CNodeData.h"
+#include "app/CLayerManager.h"
+#include "engine/core/Scene.h"
+#include "host/MissionScene.h"
+#include "tests/support/EngineHarness.h"
+
+namespace {
+
+using host::Board;
+using host::Cell;
+using host::Seen;
+
+// A board as seen: one line per row, top first. '#' closed, 'F' flag, 'x' exploded mine,
+// 'P' prop, '0' … '8' an open digit. Every cell is in the window.
+Board seenBoard(const std::vector<std::string>& rows) {
+  Board board;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+      host::SeenCell& cell = board[{x, y}];
+      cell.inWindow = true;
+      const char c = rows[y][x];
+      cell.seen = c == '#'   ? Seen::Closed
+                  : c == 'F' ? Seen::Flag
+                  : c == 'x' ? Seen::Mine
+                  : c == 'P' ? Seen::Prop
+                             : Seen::Open;
+      if (cell.seen == Seen::Open) cell.digit = c - '0';
+    }
+  }
+  return board;
+}
+
+TEST(Autoplayer, DeducesFromWhatTheScreenShows) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    bool below;
+    std::set<Cell> safe, mines;
+  };
+  const Case cases[] = {
+      {"a digit whose mines are found frees the rest", {"F1#", "PPP"}, false, {{2, 0}}, {}},
+      {"an exploded mine counts as found", {"x1#", "PPP"}, false, {{2, 0}}, {}},
+      {"an open empty cell frees its neighbours", {"0#", "PP"}, false, {{1, 0}}, {}},
+      {"a digit with as many closed cells as mines", {"##", "22"}, false, {}, {{0, 0}, {1, 0}}},
+      // 1 2 over # # #: the 1 sees cells 0-1, the 2 sees cells 0-2, so cell 2 is a mine.
+      {"one digit's cells inside another's", {"12P", "###"}, false, {}, {{2, 1}}},
+      {"a prop is a known cell, not a mine", {"P1", "##"}, false, {}, {}},
+      // Under the window the rows go on: the 1s' unseen cells may hold their mine.
+      {"unseen cells below keep a digit open", {"PPP", "1#1"}, true, {}, {}},
+      {"the last row of the board has nothing below", {"PPP", "1#1"}, false, {}, {{1, 1}}},
+  };
+  for (const Case& c : cases) {
+    const Board board = seenBoard(c.rows);
+    const int width = static_cast<int>(c.rows.front().size());
+    const int last = static_cast<int>(c.rows.size()) - 1;
+    const host::Decision decision = host::decide(board, width, last, c.below);
+    EXPECT_EQ(decision.safe, c.safe) << c.what;
+    EXPECT_EQ(decision.mines, c.mines) << c.what;
+  }
+}
+
+TEST(Autoplayer, GuessesTheClosedCellLeastLikelyToHoldAMine) {
+  // The 1 shares one mine among five cells; the 3 puts three among eight.
+  const Board board = seenBoard({"###P###", "#1#P#3#", "PPPP###"});
+  const host::Decision decision = host::decide(board, 7, 2, false);
+  ASSERT_TRUE(decision.safe.empty() && decision.mines.empty());
+  ASSERT_TRUE(decision.hasGuess);
+  EXPECT_LT(decision.guess.first, 3) << decision.guess.first << "," << decision.guess.second;
+}
+
+TEST(Autoplayer, WinsEveryMissionThroughTouches) {
+  std::vector<int> missions;
+  for (int mission = 1; mission <= 31; ++mission) missions.push_back(mission);
+  missions.push_back(99);
+  std::string guesses;
+  for (int mission : missions) {
+    testing_support::EngineHarness harness;
+    testing_support::BootOptions options;
+    options.searchPaths = {"Config", "Config/Simple", "Fonts/Simple",       "MissionData",
+                           "music",  "Pictures",      "PicturesLang/Simple"};
+    harness.boot(options);
+    engine::Scene* scene = host::createMissionScene(mission, true);
+    ASSERT_NE(scene, nullptr) << "mission " << mission;
+    harness.run(scene);
+    engine::Node* layer = scene->getChildren().front();
+    auto* view = static_cast<host::MissionPreview*>(layer->getChildByTag(38));
+    auto* player =
+        static_cast<host::Autoplayer*>(layer->getChildByTag(host::MissionPreview::kAutoplayerTag));
+    ASSERT_NE(player, nullptr);
+    view->dispath(CNodeView::kMsgStartPlay, nullptr);
+    harness.stepUntil([view] { return view->isWon() || view->isLost(); }, 900);
+    EXPECT_TRUE(view->isWon()) << "mission " << mission << " after " << player->moves()
+                               << " moves, top row " << CNodeData::getInst()->topRow;
+    EXPECT_FALSE(view->isLost()) << "mission " << mission;
+    guesses += " " + std::to_string(mission) + ":" + std::to_string(player->guesses());
+    CLayerManager::getInst()->reset();
+  }
+  std::printf("guesses per mission:%s\n", guesses.c_str());
+}
+
+}  // namespace
