@@ -105,10 +105,10 @@ TEST_F(ReplyTest, SuccessfulLoginStoresTokenAndPlayer) {
 }
 
 TEST_F(ReplyTest, OwnAccountLoginEndsTheFatalStartUp) {
-  DataCenter::setBool(4, true);
+  DataCenter::setBool(kFlagNetworkFailureFatal, true);
   receive(1008, loginOk("grass"));
-  EXPECT_FALSE(DataCenter::getBool(4));
-  EXPECT_TRUE(DataCenter::getBool(5));
+  EXPECT_FALSE(DataCenter::getBool(kFlagNetworkFailureFatal));
+  EXPECT_TRUE(DataCenter::getBool(kFlagJustLoggedIn));
 }
 
 TEST_F(ReplyTest, RefusedStartUpRegistrationStillLogsInOnce) {
