@@ -454,6 +454,10 @@ void TouchRegistration::setPriority(int priority) {
   if (active_) TouchDispatcher::getInstance().setPriority(registered(), priority);
 }
 
+void TouchRegistration::moveToFront() {
+  if (active_) TouchDispatcher::getInstance().setPriority(registered(), priority_);
+}
+
 void TouchRegistration::setSwallowsTouches(bool swallows) {
   if (swallows == swallows_) return;
   swallows_ = swallows;

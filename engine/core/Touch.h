@@ -145,6 +145,9 @@ class TouchRegistration {
   bool isSwallowsTouches() const { return swallows_; }
   void setMode(TouchMode mode);
   TouchMode getMode() const { return mode_; }
+  // Serves the handler before those of its priority registered earlier (as a newcomer is),
+  // keeping its claimed touches: a button inside the swallowing overlay that holds it.
+  void moveToFront();
 
  private:
   void add();

@@ -9,11 +9,11 @@ CTouchSprite* CTouchSprite::create(const std::string& frameName) {
 
 void CTouchSprite::onEnter() {
   engine::Sprite::onEnter();
-  engine::TouchDispatcher::getInstance().addTargetedDelegate(this, 0, false);
+  touches_.setActive(true);
 }
 
 void CTouchSprite::onExit() {
-  engine::TouchDispatcher::getInstance().removeDelegate(this);
+  touches_.setActive(false);
   engine::Sprite::onExit();
 }
 

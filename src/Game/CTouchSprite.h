@@ -19,4 +19,7 @@ class CTouchSprite : public engine::Sprite, public engine::TargetedTouchDelegate
   void onExit() override;
   bool onTouchBegan(engine::Touch* touch) override { return true; }
   void onTouchEnded(engine::Touch* touch) override;
+
+ private:
+  engine::TouchRegistration touches_{this, nullptr, 0, false};
 };

@@ -20,10 +20,6 @@ engine::Node* pictureNamed(const std::string& name) {
 
 }  // namespace
 
-CCButton::~CCButton() {
-  if (registered_) engine::TouchDispatcher::getInstance().removeDelegate(this);
-}
-
 CCButton* CCButton::buttonWithFiles(Callback callback, const std::string& normal,
                                     const std::string& selected, const std::string& disabled,
                                     int touchPriority) {
@@ -37,7 +33,7 @@ bool CCButton::initWithFile(Callback callback, const std::string& normal,
   if (!engine::Node::init()) return false;
   setAnchorPoint({0.5f, 0.5f});
   callback_ = std::move(callback);
-  touchPriority_ = touchPriority;
+  touches_.setPriority(touchPriority);
   if (engine::Node* image = pictureNamed(normal)) stateImages_[kStateNormal] = image;
   if (engine::Node* image = pictureNamed(selected)) stateImages_[kStatePressed] = image;
   if (engine::Node* image = pictureNamed(disabled)) stateImages_[kStateDisabled] = image;
@@ -91,24 +87,11 @@ void CCButton::setImageForState(engine::Node* image, unsigned state) {
 
 void CCButton::onEnter() {
   engine::Node::onEnter();
-  if (!registered_) {
-    engine::TouchDispatcher::getInstance().addTargetedDelegate(this, touchPriority_, true);
-    registered_ = true;
-  }
-}
-
-void CCButton::registerAgain() {
-  if (!registered_) return;
-  auto& dispatcher = engine::TouchDispatcher::getInstance();
-  dispatcher.removeDelegate(this);
-  dispatcher.addTargetedDelegate(this, touchPriority_, true);
+  touches_.setActive(true);
 }
 
 void CCButton::onExit() {
-  if (registered_) {
-    engine::TouchDispatcher::getInstance().removeDelegate(this);
-    registered_ = false;
-  }
+  touches_.setActive(false);
   pressed_ = false;
   engine::Node::onExit();
 }

@@ -24,7 +24,6 @@ class CCButton : public engine::Node, public engine::TargetedTouchDelegate {
   static constexpr int kLabelZOrder = 2;
 
   CCButton() = default;
-  ~CCButton() override;
   // Each picture is tried as a picture file, then as a sheet frame name; empty names give no
   // picture for that state.
   static CCButton* buttonWithFiles(Callback callback, const std::string& normal,
@@ -47,15 +46,15 @@ class CCButton : public engine::Node, public engine::TargetedTouchDelegate {
   int getIdx() const { return idx_; }
   void setIdx(int idx) { idx_ = idx; }
   void setCallback(Callback callback) { callback_ = std::move(callback); }
-  int getTouchPriority() const { return touchPriority_; }
+  int getTouchPriority() const { return touches_.getPriority(); }
   bool isPressed() const { return pressed_; }
   bool isDisabled() const { return disabled_; }
   // The caption label, or null.
   engine::Node* getLabel() const { return getChildByTag(kLabelTag); }
 
-  // Registers again so that the button is served before the handlers of its own priority that
-  // registered earlier (the overlay that holds it, which swallows every touch).
-  void registerAgain();
+  // Serves the button before the handlers of its own priority that registered earlier (the
+  // overlay that holds it, which swallows every touch). A press under way goes on.
+  void registerAgain() { touches_.moveToFront(); }
 
   void onEnter() override;
   void onExit() override;
@@ -69,11 +68,10 @@ class CCButton : public engine::Node, public engine::TargetedTouchDelegate {
   void showImage(engine::Node* image);
 
   Callback callback_;
-  int touchPriority_ = -128;
   unsigned state_ = kStateNormal;
   bool disabled_ = false;
   bool pressed_ = false;
-  bool registered_ = false;
+  engine::TouchRegistration touches_{this, nullptr, -128, true};
   std::map<unsigned, engine::RefPtr<engine::Node>> stateImages_;
   int idx_ = 0;
 };

@@ -55,6 +55,18 @@ TEST_F(WidgetsTest, AButtonFiresOnReleaseOverIt) {
   EXPECT_EQ(beneath->touches, 0) << "the button claimed the touch";
 }
 
+// An overlay opening puts its buttons in front of the handlers of their priority; a button
+// already pressed then still hears its release.
+TEST_F(WidgetsTest, AButtonPutInFrontWhilePressedStillFiresOnRelease) {
+  CCButton* button = addButton("btn_close_s.png");
+  harness.touchDown(0, {320, 480});
+  button->registerAgain();
+  harness.touchUp(0, {320, 480});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(button->getState(), CCButton::kStateNormal);
+}
+
 TEST_F(WidgetsTest, APressDraggedOffAndBackDoesNotFire) {
   CCButton* button = addButton("btn_close_s.png");
   harness.touchDown(0, {320, 480});
