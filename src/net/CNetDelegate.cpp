@@ -40,6 +40,7 @@ class FormBody {
   FormBody() = default;
   // Fields follow those already in `start`.
   explicit FormBody(std::string start) : text_(std::move(start)) {}
+  FormBody& add(const char* name, long long value) { return field(name, std::to_string(value)); }
   FormBody& add(const char* name, int value) { return field(name, std::to_string(value)); }
   FormBody& add(const char* name, const std::string& text) {
     return field(name, CNetDelegate::formEncode(text));
@@ -237,7 +238,8 @@ void CNetDelegate::sendMsgReq(int matchId, const std::string& message) {
 void CNetDelegate::userInfoReq(const std::string& account, bool byId) {
   FormBody body;
   if (byId) {
-    body.add("acct_id", static_cast<int>(std::strtol(account.c_str(), nullptr, 10)));
+    // Account ids may pass the int range; the text is read as the number it writes.
+    body.add("acct_id", std::strtoll(account.c_str(), nullptr, 10));
   } else {
     body.add("acct", account);
   }

@@ -38,6 +38,8 @@ inline std::vector<Case> catalogue() {
       {1011, "/game/match_msg_send", "match_id=77&msg=hi", true,
        [](N* n) { n->sendMsgReq(77, "hi"); }},
       {1012, "/user/query_by_acct", "acct_id=42", true, [](N* n) { n->userInfoReq("42", true); }},
+      {1012, "/user/query_by_acct", "acct_id=5000000000", true,
+       [](N* n) { n->userInfoReq("5000000000", true); }},
       {1012, "/user/query_by_acct", "acct=bob", true, [](N* n) { n->userInfoReq("bob", false); }},
       {1013, "/user/modify_user_pic", "pic_id=1002", true,
        [](N* n) { n->changeUserHeadImg(1002); }},
