@@ -38,7 +38,7 @@ size_t collectReply(char* data, size_t size, size_t count, void* user) {
 
 // One exchange on `handle`; with `share` its connection stays in the shared cache for the next.
 HttpResponse exchange(CURL* handle, CURLSH* share, const HttpRequest& request,
-                      const std::string& authority) {
+                      const std::string& authority, const std::atomic<bool>* stopping) {
   HttpResponse response;
   curl_easy_reset(handle);  // keeps the connection cache, forgets the previous options
   if (share) curl_easy_setopt(handle, CURLOPT_SHARE, share);
@@ -60,6 +60,16 @@ HttpResponse exchange(CURL* handle, CURLSH* share, const HttpRequest& request,
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+  if (stopping) {
+    // At exit an exchange in progress is abandoned rather than waited for.
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, stopping);
+    curl_easy_setopt(
+        handle, CURLOPT_XFERINFOFUNCTION,
+        +[](void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+          return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+        });
+  }
 
   curl_slist* headers = nullptr;
   for (const std::string& line : request.headers)
@@ -208,7 +218,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
       response.errorText = "no connection handle";
       return;
     }
-    response = exchange(handle.get(), nullptr, request, authority);
+    response = exchange(handle.get(), nullptr, request, authority, nullptr);
   }).join();
   return response;
 }
@@ -246,7 +256,8 @@ void HttpClient::work() {
     }
     HttpResponse response;
     if (handle) {
-      response = exchange(handle.get(), static_cast<CURLSH*>(share_), job.request, authority);
+      response =
+          exchange(handle.get(), static_cast<CURLSH*>(share_), job.request, authority, &stopping_);
     } else {
       response.errorText = "no connection handle";
     }

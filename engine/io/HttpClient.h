@@ -92,7 +92,7 @@ class HttpClient {
   std::atomic<std::size_t> queued_{0};  // the length of queue_, readable without the lock
   std::deque<Job> queue_;
   std::size_t running_ = 0;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};  // set at exit: running exchanges stop too
   unsigned long nextExchange_ = 1;
   std::string authority_;
   // The connection, session and name caches the workers share (a CURLSH*), and its locks.
