@@ -25,8 +25,8 @@ class CClientNet {
     std::string url;          // base address followed by the endpoint path
     std::string body = "nil";
     std::string extraHeader;  // sent after the token line, and only with it
-    // The request id; travels with the request and goes to the reply or error handler, which
-    // owns it from then on. Copying a record gives the copy an id of its own with equal value.
+    // The request id; travels with the request to the reply or error handler. Copying a record
+    // gives the copy an id of its own with equal value.
     std::unique_ptr<int> requestId;
 
     tagPostInfo() = default;
@@ -53,9 +53,9 @@ class CClientNet {
   // goes to CNetDelegate::handleRecv, anything else to CNetDelegate::handleError.
   void onGetFinished(const engine::HttpResponse& response);
 
-  // While CNetDelegate::handleRecv runs: a copy of the record whose reply it is handling (with
-  // an id of its own), so that the reply handling can send the same request once more after
-  // renewing the token. Null at any other time.
+  // While CNetDelegate::handleRecv runs: the record whose reply it is handling, so that the
+  // reply handling can keep a copy and send the same request once more after renewing the
+  // token. Null at any other time.
   const tagPostInfo* answeredRequest() const { return answered_; }
 
   // Requests sent and not yet completed (replies or failures still to come).

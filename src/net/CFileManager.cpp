@@ -2,6 +2,7 @@
 #include "net/CFileManager.h"
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 

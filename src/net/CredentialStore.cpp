@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
