@@ -19,7 +19,7 @@ PATTERNS = [
     ("netModelBtnFlash_%d.png", 0, 13), ("netmodelBtnStar_%d.png", 0, 17),
     ("pondlet_pay%d.png", 1, 9), ("starEffect_%03d.png", 1, 8), ("strengthen_%02d.png", 1, 12),
     ("touch_effect01_00%02d.png", 1, 19), ("tutorial01_text%02d.png", 1, 20),
-    ("ui02_03_effect1_%02d.png", 1, 16), ("ui02_03_star_left_00%02d.png", 1, 12),
+    ("ui02_03_effect1_%02d.png", 1, 16), ("ui02_03_word_%02d.png", 1, 3), ("ui02_03_star_left_00%02d.png", 1, 12),
     ("ui02_03_star_middle_00%02d.png", 1, 8), ("ui02_03_star_right_00%02d.png", 1, 8),
     ("ui02_04_object01_000%02d.png", 1, 10), ("ui02_04_object02_000%02d.png", 1, 10),
     ("ui02_04_object03_00%02d.png", 1, 9), ("ui02_06_second_%02d.png", 0, 3),

@@ -1,7 +1,6 @@
 // CPlaceholderUI: a named empty screen (see CPlaceholderUI.h).
 #include "app/CPlaceholderUI.h"
 
-#include "app/CGameManager.h"
 #include "engine/ui/LabelTTF.h"
 
 CPlaceholderUI* CPlaceholderUI::create(const std::string& screenName) {
@@ -19,21 +18,4 @@ bool CPlaceholderUI::init(const std::string& screenName) {
     }
   }
   return true;
-}
-
-CLoadingPlaceholderUI* CLoadingPlaceholderUI::create() {
-  return engine::createObject<CLoadingPlaceholderUI>(std::string("CGameLoadingUI"));
-}
-
-void CLoadingPlaceholderUI::show(bool flag) {
-  CPlaceholderUI::show(flag);
-  if (!flag) return;
-  scheduleOnce(
-      [this](float) {
-        engine::RefPtr<CLoadingPlaceholderUI> keep = this;
-        CPlaceholderUI::show(false);
-        removeFromParent(true);
-        CGameManager::getInst()->msgDispath(-1, nullptr);
-      },
-      "CLoadingPlaceholderUI::done", 0);
 }

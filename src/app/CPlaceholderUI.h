@@ -20,11 +20,3 @@ class CPlaceholderUI : public CBaseUI {
   std::string screenName_;
   int lastMessage_ = 0;
 };
-
-// The stand-in of the game loading screen (25): once shown it goes at the next frame and tells
-// the game scene to build its game view, as the real screen does when its resources are in.
-class CLoadingPlaceholderUI : public CPlaceholderUI {
- public:
-  static CLoadingPlaceholderUI* create();
-  void show(bool flag) override;
-};

@@ -5,8 +5,12 @@
 #include <algorithm>
 
 #include "app/CBaseUI.h"
-#include "app/CPlaceholderUI.h"
 #include "app/LayerIds.h"
+#include "ui/game/CGameDialogs.h"
+#include "ui/game/CGameHud.h"
+#include "ui/game/CGameLoadingUI.h"
+#include "ui/game/CUI02_03.h"
+#include "ui/game/CUI02_08.h"
 
 namespace {
 
@@ -16,9 +20,6 @@ CBaseUI* screen() {
 }
 
 CBaseUI* emptyLayer() { return CBaseUI::create(); }
-// Goes at once and tells the game scene to build its game view, as the real loading screen does
-// when its resources are in: the games can be played before it is written.
-CBaseUI* loadingStandIn() { return CLoadingPlaceholderUI::create(); }
 
 constexpr tagScreenRow kScreens[] = {
     {eLT_Login, "CLoginUI", nullptr},
@@ -43,18 +44,18 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_RankState, "RankStateLayer", nullptr},
     {eLT_RewardOrder, "CRewardOrder", nullptr},
     {eLT_CollectedWord, "CollectedWord", nullptr},
-    {eLT_GameLoading, "CGameLoadingUI", loadingStandIn},
-    {eLT_MissionHud, "CUI02_01", nullptr},
+    {eLT_GameLoading, "CGameLoadingUI", screen<CGameLoadingUI>},
+    {eLT_MissionHud, "CUI02_01", screen<CUI02_01>},
     {eLT_ScoreCount, "ScoreCount", nullptr},
-    {eLT_MissionResult, "CUI02_03", nullptr},
-    {eLT_MatchHud, "CUI02_04", nullptr},
-    {eLT_MatchPause, "CUI02_05", nullptr},
-    {eLT_Relive, "CUI02_06", nullptr},
-    {eLT_MissionPause, "CUI02_07", nullptr},
-    {eLT_WordOverlay, "CUI02_08", nullptr},
-    {eLT_LevelUp, "CUI02_11", nullptr},
+    {eLT_MissionResult, "CUI02_03", screen<CUI02_03>},
+    {eLT_MatchHud, "CUI02_04", screen<CUI02_04>},
+    {eLT_MatchPause, "CUI02_05", screen<CUI02_05>},
+    {eLT_Relive, "CUI02_06", screen<CUI02_06>},
+    {eLT_MissionPause, "CUI02_07", screen<CUI02_07>},
+    {eLT_WordOverlay, "CUI02_08", screen<CUI02_08>},
+    {eLT_LevelUp, "CUI02_11", screen<CUI02_11>},
     {eLT_WeekReward, "CUI02_12", nullptr},
-    {eLT_WaterAim, "CUI02_13", nullptr},
+    {eLT_WaterAim, "CUI02_13", screen<CUI02_13>},
     {eLT_OpinionsBoard, "OpinionsBoard", nullptr},
     {eLT_FBPay, "FBPay", nullptr},
     {eLT_FBPayVal, "FBPayVal", nullptr},

@@ -68,7 +68,8 @@ class CGameManagerTest : public ::testing::Test {
   CGameSence* current() { return CGameManager::getInst()->getCurrentScene(); }
   void changeAndSettle(CGameManager::eGameState state, int menuLayer = -1) {
     CGameManager::getInst()->changeState(state, menuLayer);
-    harness.stepFor(1.0f);
+    // Long enough for the game loading screen's three steps.
+    harness.stepFor(4.0f);
   }
 
   testing_support::EngineHarness harness;
@@ -247,7 +248,7 @@ TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePause
   // The tools screen sets the match-board mode before starting.
   CGameDataManager::getInst()->getDataGameStartInfo()->startMode = eSM_MatchBoard;
   CGameManager::getInst()->msgStartGame();
-  harness.stepFor(1.0f);
+  harness.stepFor(4.0f);
   ASSERT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MatchHud), nullptr);
   auto* view = dynamic_cast<CPlaceholderUI*>(current()->getChildByTag(eLT_GameView));
@@ -344,6 +345,8 @@ TEST_F(CGameManagerTest, TheFirstForegroundAfterLaunchOpensNoPauseMenu) {
   app.applicationDidEnterBackground();
   app.applicationWillEnterForeground();
   EXPECT_EQ(counter.pauses, 1);
-  EXPECT_EQ(std::count(platform->calls.begin(), platform->calls.end(), "pause"), 2);
+  // Twice from the application, once from the mission display that the pause event reached.
+  EXPECT_EQ(std::count(platform->calls.begin(), platform->calls.end(), "pause"), 3);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionPause), nullptr);
   EventCenter::unsubscribe(CGamingScence::kEventSystemPause, &counter);
 }
