@@ -1,7 +1,7 @@
 // Fuzz target: any reply body for any request id, fed to CNetDelegate::handleRecv. The first
 // byte picks the request id; the rest is the body. Nothing may crash or read out of bounds, and
 // what the parsers keep obeys their rules: every picture id inside 1000 … 1021, the task lists
-// eight entries or none, mission indexes inside the star table.
+// eight entries or none, missions inside the star table with 0 … 3 stars.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -55,6 +55,7 @@ void checkRecords() {
   check(tasks->rewarded.size() == tasks->done.size());
   for (const auto& mission : CMissionsData::instance()->list) {
     check(mission.index >= 0 && mission.index <= 30);
+    check(mission.star >= 0 && mission.star <= 3);
   }
 }
 

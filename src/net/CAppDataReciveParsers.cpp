@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Game/CGameDataManager.h"
+#include "engine/core/Log.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
 #include "net/CNetDelegate.h"
@@ -411,8 +412,13 @@ void CAppDataRecive::recHasOpenMissionData(const Reply& reply) {
   for (const JsonItem& entry : list(reply, "leveldata")) {
     const int star = integer(entry, "star");
     const int level = integer(entry, "pass_level");
-    // A mission number the star table does not have would write outside it.
-    if (star == 0 || level < 1 || level > kMissionCount) continue;
+    if (star == 0) continue;
+    // A mission number the star table does not have would write outside it, and a star count
+    // other than 1 … 3 would read as "locked" or as stars no mission gives.
+    if (level < 1 || level > kMissionCount || star < 1 || star > 3) {
+      engine::log("Mission progress: mission %d with %d stars ignored\n", level, star);
+      continue;
+    }
     missions->setMissionValue(level - 1, star);
     record->list.push_back({level - 1, star});
     last = level;

@@ -79,6 +79,8 @@ TEST_F(ReplyTest, MissionProgressIgnoresLevelsOutsideTheTable) {
       {R"([{"pass_level":0,"star":2},{"pass_level":32,"star":1},{"pass_level":-5,"star":3},
           {"pass_level":2,"star":0},{"pass_level":3,"star":2}])",
        {{2, 2}, {3, 0}}},
+      {R"([{"pass_level":1,"star":2},{"pass_level":2,"star":-1},{"pass_level":3,"star":4}])",
+       {{0, 2}, {1, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levels);
