@@ -46,6 +46,7 @@ std::string usage() {
          "  --screenshot-dir DIR\n"
          "  --size WxH              window or picture size in pixels (default 480x720)\n"
          "  --autoplay              let the autoplayer play\n"
+         "  --editor                open the mission map editor instead of the menu\n"
          "  --host-scene            show the host's own test scene instead of the game\n"
          "  --board                 play a generated board instead of the game\n"
          "  --mission N             play mission map N (1 … 31, 99) instead of the game\n"
@@ -76,6 +77,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
       options.headless = true;
     } else if (option == "--autoplay") {
       options.autoplay = true;
+    } else if (option == "--editor") {
+      options.editor = true;
     } else if (option == "--fast") {
       options.fast = true;
     } else if (option == "--host-scene") {
@@ -151,6 +154,7 @@ GameOptions HostOptions::game() const {
   game.serverUrl = server;
   game.caFile = caFile;
   game.autoplay = autoplay;
+  game.mapEditor = editor;
   return game;
 }
 

@@ -15,6 +15,7 @@ namespace host {
 struct HostOptions {
   bool headless = false;  // no window: the null renderer (or the off-screen one for screenshots)
   bool autoplay = false;
+  bool editor = false;     // the game's map editor (editor flag) instead of its menu
   bool fast = false;       // fixed steps of one frame interval, as fast as the machine allows
   double seconds = 0;      // run this long in game time, then stop; 0: until asked to quit
   std::string screenshot;  // save one picture of the screen after `after` seconds, then stop

@@ -56,7 +56,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   engine::Director& director = engine::Director::getInstance();
   director.setDesignResolutionSize({640, 960});
-  DataCenter::setBool(kFlagMapEditorBuild, false);
+  DataCenter::setBool(kFlagMapEditorBuild, gameOptions().mapEditor);
   GlobalSchedule::start(1, 0);
 
   engine::WallTime now = engine::Clock::timeOfDay();

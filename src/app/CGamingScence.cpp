@@ -1,6 +1,7 @@
 // CGamingScence: the gaming state (see CGamingScence.h).
 #include "app/CGamingScence.h"
 
+#include "Game/CEditView.h"
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
 #include "Public/UIHelpers.h"
@@ -25,7 +26,7 @@ CBaseUI* placeholderView(int startMode, int missionIndex, bool tutorial) {
     case eSM_MatchBoard:
       return CPlaceholderUI::create("CMatchGameView");
     case eSM_MapEditor:
-      return CPlaceholderUI::create("CEditView");
+      return CEditView::create();
     case eSM_Tutorial:
       return CPlaceholderUI::create("CTutorialView");
     default:

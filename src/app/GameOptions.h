@@ -12,6 +12,8 @@ struct GameOptions {
   std::string caFile;
   // The autoplayer plays the games instead of a player.
   bool autoplay = false;
+  // The developers' map editor replaces the menu (the released game never sets it).
+  bool mapEditor = false;
 };
 
 // The options of this run; all defaults until gameMain() (or a test) sets them.

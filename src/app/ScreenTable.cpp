@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Game/CUI01_02.h"
 #include "app/CBaseUI.h"
 #include "app/LayerIds.h"
 #include "ui/game/CGameDialogs.h"
@@ -26,7 +27,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_PondletLogin, "CPondletLoginUI", nullptr},
     {eLT_CreateRole, "CCreateRoleUI", nullptr},
     {eLT_RankChallenge, "CRankChallenge", nullptr},
-    {eLT_MapEditorEntry, "CUI01_02", nullptr},
+    {eLT_MapEditorEntry, "CUI01_02", screen<CUI01_02>},
     {eLT_MissionSelect, "CUI01_03", nullptr},
     {eLT_MatchLobby, "CUI01_04", nullptr},
     {eLT_NewMatch, "CUI01_05", nullptr},

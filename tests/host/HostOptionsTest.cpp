@@ -12,6 +12,7 @@
 #include "app/Platform.h"
 #include "engine/io/FileUtils.h"
 #include "host/GameLaunch.h"
+#include "net/DataCenter.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -25,7 +26,8 @@ TEST(HostOptionsTest, SwitchesAreRead) {
        "--ca",         "/tmp/ca.pem", "--account-type", "3",          "--channel",
        "1006001",      "--language",  "Traditional",    "--writable", folder.path() + "w",
        "--resources",  folder.path(), "--autoplay",     "--size",     "320x480",
-       "--screenshot", "shot.png",    "--after",        "2"},
+       "--screenshot", "shot.png",    "--after",        "2",          "--editor",
+       "--mission",    "12"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -38,11 +40,13 @@ TEST(HostOptionsTest, SwitchesAreRead) {
   EXPECT_EQ(options->accountType, 3);
   EXPECT_EQ(options->channel, 1006001);
   EXPECT_EQ(options->language, "Traditional");
+  EXPECT_EQ(options->mission, 12);
 
   GameOptions game = options->game();
   EXPECT_EQ(game.serverUrl, "https://127.0.0.1:8443");
   EXPECT_EQ(game.caFile, "/tmp/ca.pem");
   EXPECT_TRUE(game.autoplay);
+  EXPECT_TRUE(game.mapEditor);
 
   host::applyFolders(*options);
   EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), folder.path() + "w/");
@@ -81,6 +85,7 @@ TEST(HostOptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {"--seconds"},        {"--seconds", "soon"},       {"--seconds", "-1"},
       {"--channel", "12x"}, {"--language", "Klingon"},   {"--size", "10x10"},
       {"--size", "wide"},   {"--screenshot-every", "5"}, {"--frobnicate"},
+      {"--mission", "0"},   {"--mission", "100"},        {"--mission", "first"},
   };
   for (const auto& arguments : cases) {
     std::string error;
@@ -96,6 +101,25 @@ TEST(HostOptionsTest, NoSwitchesMeansAWindow) {
   EXPECT_TRUE(options->windowed());
   EXPECT_DOUBLE_EQ(options->seconds, 0);
   EXPECT_FALSE(options->game().autoplay);
+  EXPECT_FALSE(options->game().mapEditor);
+  EXPECT_EQ(options->mission, 0);
+}
+
+// The editor switch is the only way the game's map-editor flag gets set.
+TEST(HostOptionsTest, TheEditorSwitchSetsTheEditorFlag) {
+  for (bool editor : {false, true}) {
+    testing_support::EngineHarness harness;
+    harness.boot();
+    std::string error;
+    std::vector<std::string> arguments = {"--headless"};
+    if (editor) arguments.push_back("--editor");
+    auto options = host::parseOptions(arguments, error);
+    ASSERT_TRUE(options) << error;
+    DataCenter::setBool(kFlagMapEditorBuild, !editor);
+    ASSERT_TRUE(host::launchGame(*options, [] {}));
+    EXPECT_EQ(DataCenter::getBool(kFlagMapEditorBuild), editor);
+    PlatformMgr::getInstance().setPlatform(nullptr);
+  }
 }
 
 }  // namespace
