@@ -7,6 +7,9 @@ autoplayer does, seeing only an 8-row window that scrolls as the top rows are fi
 using only sure moves (a digit's own count, and one digit's cells inside another's). Wherever
 it gets stuck, one safe cell next to what it knows is opened in the map, so every map can be
 finished without a guess.
+It also writes the star thresholds (Resources/Config/mission_star.xml) from each map's mines:
+a finished board earns points for the signed mines its rows carry away and 500 for each life
+left, so three stars ask for all three lives and most mines carried off in batches of rows.
   design_missions.py [--check]    (--check: report, write nothing)
 """
 import os
@@ -173,15 +176,38 @@ def design(n):
     return m
 
 
+def thresholds(m):
+    """Scores for one, two and three stars."""
+    return [500 + 10 * m.mines, 1000 + 15 * m.mines, 1500 + 20 * m.mines]
+
+
+def star_table(maps):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>"]
+    for n, m in maps:
+        if n > 31:
+            continue
+        for star, score in enumerate(thresholds(m), 1):
+            lines.append("\t<key>mission%02d_%02d</key>" % (n, star))
+            lines.append("\t<string>%d</string>" % score)
+    lines += ["</dict>", "</plist>"]
+    return "\n".join(lines) + "\n"
+
+
 def main():
     check = "--check" in sys.argv
     here = os.path.dirname(os.path.abspath(__file__))
+    maps = []
     for n in list(range(1, 32)) + [99]:
         m = design(n)
+        maps.append((n, m))
         print(m.comments[-1].replace("; ", " | "), "mission%02d" % n)
         if not check:
             with open(os.path.join(here, "mission%02d.txt" % n), "w", encoding="utf-8") as f:
                 f.write(m.to_text())
+    if not check:
+        stars = os.path.join(here, "..", "..", "Resources", "Config", "mission_star.xml")
+        with open(stars, "w", encoding="utf-8") as f:
+            f.write(star_table(maps))
 
 
 if __name__ == "__main__":
