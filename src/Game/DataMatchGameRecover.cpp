@@ -2,6 +2,7 @@
 // strengthen and running-game records.
 #include "Game/DataMatchGameRecover.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -107,6 +108,9 @@ int DataMatchGameRecover::recover(int matchId) {
   gaming->isOutOfLives = unit.gamingInfo[flags + 1] != 0;
   gaming->isTimedGame = unit.gamingInfo[flags + 2] != 0;
   gaming->isFinished = unit.gamingInfo[flags + 3] != 0;
+  // The file is outside input: a damaged unit must not hand the board more lives than it has
+  // hearts for, nor a negative count.
+  gaming->lives = std::clamp(gaming->lives, 0, 3);
   return unit.gameStarted;
 }
 

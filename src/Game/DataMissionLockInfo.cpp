@@ -23,25 +23,29 @@ std::string starKey(int mission, int star) {
   return key;
 }
 
+// The threshold of `star` (1 … 3) on `mission`; an absent key counts as 100, 200 or 300.
+int starThreshold(const engine::Dictionary* thresholds, int mission, int star) {
+  static const int kDefaults[3] = {100, 200, 300};
+  const std::string key = starKey(mission, star);
+  return thresholds->hasKey(key) ? std::atoi(thresholds->valueForKey(key).c_str())
+                                 : kDefaults[star - 1];
+}
+
 }  // namespace
 
 int DataMissionLockInfo::getStarJuge(int mission, int score) const {
   // Read on every call so that a changed file counts at once; the dictionary is autoreleased.
   const engine::Dictionary* thresholds = engine::PropertyList::dictionaryFromFile(kStarFile);
-  static const int kDefaults[3] = {100, 200, 300};
   int stars = 0;
   for (int star = 1; star <= 3; ++star) {
-    const std::string key = starKey(mission, star);
-    const int threshold = thresholds->hasKey(key) ? std::atoi(thresholds->valueForKey(key).c_str())
-                                                  : kDefaults[star - 1];
-    if (score >= threshold) ++stars;
+    if (score >= starThreshold(thresholds, mission, star)) ++stars;
   }
   return stars;
 }
 
 int DataMissionLockInfo::getThirdStarJuge(int mission) const {
-  const engine::Dictionary* thresholds = engine::PropertyList::dictionaryFromFile(kStarFile);
-  return std::atoi(thresholds->valueForKey(starKey(mission, 3)).c_str());
+  // The same default as the star judge: the target shown is the score that earns three stars.
+  return starThreshold(engine::PropertyList::dictionaryFromFile(kStarFile), mission, 3);
 }
 
 void DataMissionLockInfo::load() {

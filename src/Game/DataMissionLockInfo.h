@@ -17,7 +17,7 @@ struct DataMissionLockInfo {
   // Stars (0 … 3) that `score` earns on the zero-based `mission`; absent thresholds are 100, 200
   // and 300. The thresholds are read from the file on every call.
   int getStarJuge(int mission, int score) const;
-  // The third star's threshold, 0 when absent.
+  // The third star's threshold, 300 when absent (as for the star judge).
   int getThirdStarJuge(int mission) const;
   int getMaxUnlockIdx() const;
   void unLockNextMission(int mission);

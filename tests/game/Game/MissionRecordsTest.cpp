@@ -2,14 +2,18 @@
 // settings keys, and the recovery file round trip with its truncated and missing forms.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Game/CGameDataManager.h"
 #include "engine/core/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "tests/support/GameFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -61,7 +65,10 @@ TEST_F(MissionRecords, StarsCountTheThresholdsReached) {
   }
   EXPECT_EQ(info.getThirdStarJuge(0), 1500);
   EXPECT_EQ(info.getThirdStarJuge(1), 400);
-  EXPECT_EQ(info.getThirdStarJuge(2), 0);
+  // Absent, the third threshold is the star judge's own 300, not 0: the target shown to the
+  // player is the score that really earns three stars.
+  EXPECT_EQ(info.getThirdStarJuge(2), 300);
+  EXPECT_EQ(info.getStarJuge(2, info.getThirdStarJuge(2)), 3);
 }
 
 TEST_F(MissionRecords, ThresholdsAreReadAgainOnEveryCall) {
@@ -94,6 +101,30 @@ TEST_F(MissionRecords, UnlockingOpensOnlyALockedNextMission) {
   EXPECT_EQ(info.info[30], 0);
   for (int i = 0; i < DataMissionLockInfo::kMissionCount; ++i) info.info[i] = 1;
   EXPECT_EQ(info.getMaxUnlockIdx(), 32);
+}
+
+TEST_F(MissionRecords, MaxUnlockIndexCountsTheOpenRunFromMissionOne) {
+  const struct {
+    int openMissions;  // missions 1 … n open (stars 0 … 3), the rest locked
+    int gap;           // a locked mission inside the run (0: none)
+    int expected;
+    const char* logged;
+  } cases[] = {
+      {0, 0, 1, "open=-1"},   {1, 0, 2, "open=0"},
+      {5, 0, 6, "open=4"},    {7, 0, 8, "open=6"},  // the menu opens the mission list below 8
+      {10, 4, 4, "open=2"},                         // a locked mission 4 ends the run
+      {31, 0, 32, "open=30"},
+  };
+  for (const auto& c : cases) {
+    DataMissionLockInfo info;
+    for (int i = 0; i < DataMissionLockInfo::kMissionCount; ++i) {
+      info.info[i] = i < c.openMissions ? i % 4 : -1;
+    }
+    if (c.gap > 0) info.info[c.gap - 1] = -1;
+    testing_support::LogCapture log;
+    EXPECT_EQ(info.getMaxUnlockIdx(), c.expected) << c.openMissions;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{c.logged}) << c.openMissions;
+  }
 }
 
 TEST_F(MissionRecords, SaveWritesEveryMissionAndLoadReadsOnlyTheFlags) {
@@ -154,24 +185,87 @@ TEST_F(MissionRecords, TruncatedRecoveryFileLoadsItsWholeUnits) {
   DataMatchGameRecover store;
   store.restore(1, 1, 0);
   store.restore(2, 1, 0);
-  std::string bytes = *engine::FileUtils::readFile(DataMatchGameRecover::filePath());
-  ASSERT_EQ(bytes.size(), 4u + 2 * 92);
-  bytes[4 + 12 + 12] = 5;  // a flag byte that is not 0 or 1
-  bytes.resize(bytes.size() - 10);
-  ASSERT_TRUE(engine::FileUtils::writeFileAtomically(DataMatchGameRecover::filePath(), bytes));
-  DataMatchGameRecover loaded;
-  loaded.load();
-  ASSERT_EQ(loaded.units.size(), 1u);
-  EXPECT_EQ(loaded.recover(1), 1);
-  EXPECT_TRUE(CGameDataManager::getInst()->getDataStrengthen()->changed);
+  store.restore(3, 1, 0);
+  const std::string whole = *engine::FileUtils::readFile(DataMatchGameRecover::filePath());
+  ASSERT_EQ(whole.size(), 4u + 3 * 92);
+  const struct {
+    size_t bytes;
+    size_t units;
+  } cases[] = {
+      {4 + 2 * 92 + 46, 2},  // the count says 3; half of the third is there
+      {4 + 92 - 1, 0},
+      {4, 0},
+      {3, 0},  // not even the count
+      {0, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(DataMatchGameRecover::filePath(),
+                                                       whole.substr(0, c.bytes)));
+    DataMatchGameRecover loaded;
+    loaded.load();
+    EXPECT_EQ(loaded.units.size(), c.units) << c.bytes;
+    EXPECT_EQ(loaded.recover(1), c.units > 0 ? 1 : -1) << c.bytes;
+  }
 
   engine::FileUtils::removeFile(DataMatchGameRecover::filePath());
-  loaded.load();
-  EXPECT_TRUE(loaded.units.empty());
-  const DataMatchGameRecover::tagRecoverUnit none = loaded.getRecoverUnit(9);
+  DataMatchGameRecover missing;
+  missing.load();
+  EXPECT_TRUE(missing.units.empty());
+  const DataMatchGameRecover::tagRecoverUnit none = missing.getRecoverUnit(9);
   DataStrengthen fresh;
   EXPECT_EQ(std::memcmp(none.strengthen, &fresh, 13), 0);
   EXPECT_EQ(none.matchId, 0);
+}
+
+TEST_F(MissionRecords, RecoveryFileIsWrittenWholeWithZeroPadding) {
+  DataMatchGameRecover store;
+  store.restore(9, 1, 2);
+  store.restore(4, 0, 0);
+  const std::string bytes = *engine::FileUtils::readFile(DataMatchGameRecover::filePath());
+  ASSERT_EQ(bytes.size(), 4u + 2 * 92);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x02\0\0\0", 4));
+  // Units in increasing match order, each with three zero bytes after the strengthen record.
+  EXPECT_EQ(bytes[4], 4);
+  EXPECT_EQ(bytes[4 + 92], 9);
+  EXPECT_EQ(bytes[4 + 92 + 8], 2);
+  for (size_t unit : {4u, 4u + 92}) EXPECT_EQ(bytes.substr(unit + 25, 3), std::string(3, '\0'));
+  // No temporary file is left beside it.
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(engine::FileUtils::getInstance().getWritablePath())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(MissionRecords, RestoredValuesAreClamped) {
+  DataMatchGameRecover store;
+  store.restore(1, 1, 0);
+  store.restore(2, 1, 0);
+  std::string bytes = *engine::FileUtils::readFile(DataMatchGameRecover::filePath());
+  const size_t gaming = 28;  // the running state inside a unit
+  const size_t lives = gaming + offsetof(DataGamingInfo, lives);
+  const size_t flags = gaming + offsetof(DataGamingInfo, isInterrupted);
+  // Unit 1: 7 lives and flag bytes of 5; unit 2: −2 lives.
+  bytes[4 + lives] = 7;
+  for (size_t i = 0; i < 4; ++i) bytes[4 + flags + i] = 5;
+  bytes[4 + 12 + 12] = 9;  // the strengthen record's changed flag
+  for (size_t i = 0; i < 4; ++i)
+    bytes[4 + 92 + lives + i] = static_cast<char>(i == 0 ? 0xFE : 0xFF);
+  ASSERT_TRUE(engine::FileUtils::writeFileAtomically(DataMatchGameRecover::filePath(), bytes));
+  DataMatchGameRecover loaded;
+  loaded.load();
+  CGameDataManager* manager = CGameDataManager::getInst();
+  DataGamingInfo* info = manager->getDataGamingInfo();
+  ASSERT_EQ(loaded.recover(1), 1);
+  EXPECT_EQ(info->lives, 3);
+  const auto* live = reinterpret_cast<const unsigned char*>(info);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(live[offsetof(DataGamingInfo, isInterrupted) + i], 1) << i;
+  }
+  EXPECT_TRUE(manager->getDataStrengthen()->changed);
+  ASSERT_EQ(loaded.recover(2), 1);
+  EXPECT_EQ(info->lives, 0);
 }
 
 TEST_F(MissionRecords, ManagerHoldsFreshRecords) {
