@@ -1,16 +1,27 @@
 // Board benchmarks: generating, extending, dropping and scanning the board model, the work the
-// match view does as it scrolls, and the per-frame lookups of the board view. A replaced global
-// operator new counts allocations so that the per-frame paths can be shown to make none.
+// match view does as it scrolls (and the match view itself over 10,000 blocks), and the per-frame
+// lookups of the board view. A replaced global operator new counts allocations so that the
+// per-frame paths can be shown to make none.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <string>
 
+#include "Game/CGameDataManager.h"
+#include "Game/CMatchGameView.h"
 #include "Game/CNodeData.h"
 #include "Game/CNodeView.h"
 #include "Game/DataGameParamer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -210,6 +221,65 @@ void ScanAroundEmptyBoard(benchmark::State& state) {
   reportAllocations(state, before);
 }
 BENCHMARK(ScanAroundEmptyBoard);
+
+// The match view itself playing 10,000 blocks: every frame the rows ahead are dug and signed in
+// the model (a player who never misses), the view scrolls, appends blocks and, every 5 s of game
+// time, drops what is far out of sight. Frames of 0.25 s keep the run short; the counters are the
+// cells held right after each clean-up (in blocks), the most held at any time and the most
+// sprites on the board layer.
+void MatchViewEndlessRun(benchmark::State& state) {
+  constexpr float kFrame = 0.25f;
+  constexpr int kBlocks = 10000;
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
+  engine::Director& director = engine::Director::getInstance();
+  const char* root = std::getenv("GAME_SOURCE_DIR");
+  engine::FileUtils::getInstance().setResourceRoot(
+      (root ? std::string(root) : std::filesystem::current_path().string()) + "/Resources/");
+  engine::FileUtils::getInstance().setSearchPaths({"Pictures"});
+  *CGameDataManager::getInst()->getDataGameParamer() = matchParamer();
+  size_t peakAfterCleanUp = 0, peakCells = 0, peakSprites = 0;
+  double simulated = 0;
+  for (auto _ : state) {
+    director.reset();
+    director.setFrameSize({640, 960});
+    director.setDesignResolutionSize({640, 960});
+    engine::Clock::setFixed(1008);
+    CNodeData& board = *CNodeData::getInst();
+    board.cells.shrink_to_fit();  // earlier benchmarks grew the singleton's vector
+    engine::Scene* scene = engine::Scene::create();
+    CMatchGameView* view = CMatchGameView::create();
+    scene->addChild(view, 0, 38);
+    director.runWithScene(scene);
+    view->dispath(CNodeView::kMsgStartPlay, nullptr);
+    int removed = 0;
+    while (board.extendCount < kBlocks) {
+      const int end = std::min(board.topRow + 12, board.totalRows);
+      for (int y = board.topRow; y < end; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+          tagNodeData& cell = *board.getNodeData({x, y});
+          cell.isSigned = cell.type == eNT_Mine;
+          cell.isOpened = cell.isOpened || (cell.type != eNT_Mine && cell.type != eNT_Prop);
+        }
+      }
+      director.mainLoop(kFrame);
+      simulated += kFrame;
+      peakCells = std::max(peakCells, board.cells.size());
+      peakSprites = std::max(peakSprites, view->getBoardLayer()->getChildrenCount());
+      if (board.removedRows != removed) {
+        removed = board.removedRows;
+        peakAfterCleanUp = std::max(peakAfterCleanUp, board.cells.size());
+      }
+    }
+    director.end();
+    director.mainLoop(kFrame);
+  }
+  const double blockCells = 7.0 * 14;
+  state.counters["blocks_held_after_clean_up"] = static_cast<double>(peakAfterCleanUp) / blockCells;
+  state.counters["peak_blocks_held"] = static_cast<double>(peakCells) / blockCells;
+  state.counters["peak_sprites"] = static_cast<double>(peakSprites);
+  state.counters["game_s_per_iter"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(MatchViewEndlessRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -62,6 +62,9 @@ class CBaseNode : public engine::Sprite {
   void darkness();
   void lightup();
 
+  // An animation holds the cell busy: its completion callback is still due.
+  bool isHeldBusy() const { return busyHolds_ > 0; }
+
   static const char* getPropIcon(eNodePropType type);
   void delayAction(float dt);
 

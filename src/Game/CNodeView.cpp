@@ -108,6 +108,13 @@ void CNodeView::initGameView(int width) {
       LogicTableMgr::getInstance()->getHeadImgStrenthRow(CAccountData::instance()->picId);
 }
 
+void CNodeView::addBackground() {
+  if (engine::Sprite* background = engine::Sprite::create("gaming_bg.png")) {
+    background->setPosition({320, 480});
+    addChild(background, 0);
+  }
+}
+
 void CNodeView::logicGameView(const engine::Vec2& start) {
   CNodeData* board = CNodeData::getInst();
   engine::Vec2 position = start;

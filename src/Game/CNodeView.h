@@ -164,8 +164,10 @@ class CNodeView : public CBaseUI {
   void wudiUpdate(float dt);
   void unMatchEffect();
   void removeUnMatchEffct();
-  // Stops a running fast line removal and invincibility (their timers, flags and effect).
-  void stopTimedProps();
+  // Stops a running fast line removal and invincibility: their timers and flags, and with
+  // `removeEffect` the invincibility effect. A view leaving the scene keeps the effect's nodes
+  // (its parent is taking them down with it) but must not leave the flags set for the next game.
+  void stopTimedProps(bool removeEffect = true);
 
   // A sprite playing the picture files `format` % i for i = first … last − 1, each `frameDelay`
   // seconds, at `position` on `parent` (z-order 1); `callback(sprite, data)` runs after it. With
@@ -217,6 +219,8 @@ class CNodeView : public CBaseUI {
   static int curTime;
 
  protected:
+  // The game views' background picture, centred under the board (z-order 0).
+  void addBackground();
   tagNodeData* cellAt(const tagCoordinate& coordinate) const;
   tagNodeData* cellAt(int x, int y) const { return cellAt(tagCoordinate(x, y)); }
   int topRow() const;

@@ -442,10 +442,10 @@ void CNodeView::removeUnMatchEffct() {
   blinkAction = nullptr;
 }
 
-void CNodeView::stopTimedProps() {
+void CNodeView::stopTimedProps(bool removeEffect) {
   unschedule(kRemoveLineTimer);
   unschedule(kInvincibleTimer);
   DataCenter::setBool(kFlagRowRemovalRunning, false);
   DataCenter::setBool(kFlagInvincible, false);
-  removeUnMatchEffct();
+  if (removeEffect) removeUnMatchEffct();
 }

@@ -3,6 +3,7 @@
 
 #include "Game/CEditView.h"
 #include "Game/CGameDataManager.h"
+#include "Game/CMatchGameView.h"
 #include "Game/CNodeData.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
@@ -18,13 +19,13 @@ CGamingScence::ViewFactory& viewFactory() {
   return factory;
 }
 
-// Until the board views are installed, a named placeholder stands for each of them.
-CBaseUI* placeholderView(int startMode, int missionIndex, bool tutorial) {
+// The game view of a start mode; a named placeholder stands for a view not written yet.
+CBaseUI* createGameView(int startMode, int missionIndex, bool tutorial) {
   switch (startMode) {
     case eSM_SingleMission:
       return CPlaceholderUI::create(tutorial ? "CTutorialView" : "CSingleGameView");
     case eSM_MatchBoard:
-      return CPlaceholderUI::create("CMatchGameView");
+      return CMatchGameView::create();
     case eSM_MapEditor:
       return CEditView::create();
     case eSM_Tutorial:
@@ -96,6 +97,6 @@ void CGamingScence::buildGameView() {
   }
   const ViewFactory& factory = viewFactory();
   CBaseUI* view = factory ? factory(start->startMode, start->missionIndex, tutorial)
-                          : placeholderView(start->startMode, start->missionIndex, tutorial);
+                          : createGameView(start->startMode, start->missionIndex, tutorial);
   if (view) addChild(view, 0, eLT_GameView);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Game/CGameDataManager.h"
+#include "Game/CMatchGameView.h"
+#include "Game/CNodeData.h"
 #include "Public/CCTipsLayer.h"
 #include "Public/CProcessLayer.h"
 #include "Public/CPromptBoxLayer.h"
@@ -251,9 +253,15 @@ TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePause
   harness.stepFor(4.0f);
   ASSERT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MatchHud), nullptr);
-  auto* view = dynamic_cast<CPlaceholderUI*>(current()->getChildByTag(eLT_GameView));
+  // A playable board: the match view on a generated first block, waiting for the display.
+  auto* view = dynamic_cast<CMatchGameView*>(current()->getChildByTag(eLT_GameView));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->getScreenName(), "CMatchGameView");
+  EXPECT_EQ(CNodeData::getInst()->width, 7);
+  EXPECT_EQ(CNodeData::getInst()->totalRows, 14);
+  EXPECT_NE(CNodeData::getInst()->getNodeData({6, 13})->node, nullptr);
+  EXPECT_FALSE(view->isControllable());
+  view->dispath(CNodeView::kMsgStartPlay, nullptr);
+  EXPECT_TRUE(view->isControllable());
 
   CGameManager::getInst()->msgDispath(0, nullptr);
   EXPECT_TRUE(CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted);
