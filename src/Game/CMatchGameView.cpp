@@ -23,8 +23,7 @@ DataGameParamer& currentParamer() { return *CGameDataManager::getInst()->getData
 
 bool CMatchGameView::init() {
   if (!CNodeView::init()) return false;
-  // A prop of the previous game may have left its flag set: this board starts with none.
-  stopTimedProps(false);
+  clearFlagsOfLastGame();
   hudLayerId = eLT_MatchHud;
   setTipIntervals(1, 4, -1);
   addBackground();

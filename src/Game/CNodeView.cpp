@@ -108,6 +108,11 @@ void CNodeView::initGameView(int width) {
       LogicTableMgr::getInstance()->getHeadImgStrenthRow(CAccountData::instance()->picId);
 }
 
+void CNodeView::clearFlagsOfLastGame() {
+  stopTimedProps(false);
+  DataCenter::setBool(kFlagPaused, false);
+}
+
 void CNodeView::addBackground() {
   if (engine::Sprite* background = engine::Sprite::create("gaming_bg.png")) {
     background->setPosition({320, 480});

@@ -219,6 +219,8 @@ class CNodeView : public CBaseUI {
   static int curTime;
 
  protected:
+  // A new game starts unpaused, with no fast removal or invincibility left by the last one.
+  void clearFlagsOfLastGame();
   // The game views' background picture, centred under the board (z-order 0).
   void addBackground();
   tagNodeData* cellAt(const tagCoordinate& coordinate) const;

@@ -5,6 +5,7 @@
 #include "Game/CGameDataManager.h"
 #include "Game/CMatchGameView.h"
 #include "Game/CNodeData.h"
+#include "Game/CSingleGameView.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "app/CPlaceholderUI.h"
@@ -23,7 +24,8 @@ CGamingScence::ViewFactory& viewFactory() {
 CBaseUI* createGameView(int startMode, int missionIndex, bool tutorial) {
   switch (startMode) {
     case eSM_SingleMission:
-      return CPlaceholderUI::create(tutorial ? "CTutorialView" : "CSingleGameView");
+      if (tutorial) return CPlaceholderUI::create("CTutorialView");
+      return CSingleGameView::create();
     case eSM_MatchBoard:
       return CMatchGameView::create();
     case eSM_MapEditor:

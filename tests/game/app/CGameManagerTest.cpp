@@ -6,6 +6,8 @@
 #include "Game/CGameDataManager.h"
 #include "Game/CMatchGameView.h"
 #include "Game/CNodeData.h"
+#include "Game/CNodeMissionData.h"
+#include "Game/CSingleGameView.h"
 #include "Public/CCTipsLayer.h"
 #include "Public/CProcessLayer.h"
 #include "Public/CPromptBoxLayer.h"
@@ -267,6 +269,23 @@ TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePause
   EXPECT_TRUE(CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted);
   EXPECT_FALSE(view->isControllable());
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionPause), nullptr);
+}
+
+TEST_F(CGameManagerTest, AMissionStartsOnItsMapInTheMissionView) {
+  DataGameStartInfo* start = CGameDataManager::getInst()->getDataGameStartInfo();
+  start->startMode = eSM_SingleMission;
+  start->missionIndex = 2;
+  CGameManager::getInst()->msgRestartGame();
+  harness.stepFor(4.0f);
+  ASSERT_NE(dynamic_cast<CGamingScence*>(current()), nullptr);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionHud), nullptr);
+  auto* view = dynamic_cast<CSingleGameView*>(current()->getChildByTag(eLT_GameView));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->hasBoard());
+  const auto map = CNodeMissionData::createWithFileName("mission03.dat");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(CNodeData::getInst()->blockRows, map->height);
+  EXPECT_EQ(CNodeData::getInst()->mineCount, map->mineCount);
 }
 
 TEST_F(CGameManagerTest, EveryStateChangeClearsRequestsStopsEffectsAndShowsTheToolbar) {
