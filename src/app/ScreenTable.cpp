@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Game/CUI01_02.h"
+#include "Game/CUI01_03.h"
 #include "app/CBaseUI.h"
 #include "app/LayerIds.h"
 #include "ui/game/CGameDialogs.h"
@@ -28,7 +29,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_CreateRole, "CCreateRoleUI", nullptr},
     {eLT_RankChallenge, "CRankChallenge", nullptr},
     {eLT_MapEditorEntry, "CUI01_02", screen<CUI01_02>},
-    {eLT_MissionSelect, "CUI01_03", nullptr},
+    {eLT_MissionSelect, "CUI01_03", screen<CUI01_03>},
     {eLT_MatchLobby, "CUI01_04", nullptr},
     {eLT_NewMatch, "CUI01_05", nullptr},
     {eLT_MatchRounds, "CUI01_06", nullptr},

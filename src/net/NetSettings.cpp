@@ -45,6 +45,7 @@ NetSettings load() {
   settings.placeholderAccount = file->valueForKey("placeholderAccount");
   settings.placeholderPassword = file->valueForKey("placeholderPassword");
   settings.facebookPassword = file->valueForKey("facebookPassword");
+  settings.fanPageAddress = file->valueForKey("fanPageAddress");
 
   if (std::string url = gameOptions().serverUrl; !url.empty()) {
     std::string address = withoutScheme(url);

@@ -18,6 +18,7 @@ struct NetSettings {
   std::string placeholderAccount;
   std::string placeholderPassword;
   std::string facebookPassword;
+  std::string fanPageAddress;  // the page the praise question opens
 
   // The settings, loaded on first use.
   static const NetSettings& get();

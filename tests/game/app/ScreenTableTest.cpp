@@ -21,7 +21,6 @@ const std::set<int> kPlaceholderIds = {
     eLT_PondletLogin,
     eLT_CreateRole,
     eLT_RankChallenge,
-    eLT_MissionSelect,
     eLT_MatchLobby,
     eLT_NewMatch,
     eLT_MatchRounds,
