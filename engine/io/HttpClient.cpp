@@ -197,13 +197,17 @@ std::string HttpClient::certificateAuthority() const {
 
 unsigned long HttpClient::send(HttpRequest request, Callback done) {
   unsigned long number;
+  std::size_t waiting;
   {
     std::lock_guard lock(mutex_);
     number = nextExchange_++;
     queue_.push_back(Job{number, std::move(request), std::move(done)});
-    queued_ = queue_.size();
+    waiting = queue_.size();
+    queued_ = waiting;
   }
-  wake_.notify_one();
+  // A worker looking for work takes it without being woken (it checks the queue under the lock
+  // before it sleeps); a sleeping one is woken only for work no looking worker will take.
+  if (spinning_ < waiting) wake_.notify_one();
   return number;
 }
 
@@ -244,7 +248,9 @@ void HttpClient::work() {
     std::string authority;
     {
       // The next request of a burst is usually sent at once after the last reply arrived.
+      ++spinning_;
       spinUntil([this] { return queued_ != 0; });
+      --spinning_;
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (stopping_) return;  // queued requests are abandoned at exit

@@ -89,7 +89,8 @@ class HttpClient {
   std::condition_variable wake_;
   std::condition_variable delivered_;
   std::atomic<unsigned long> deliveries_{0};
-  std::atomic<std::size_t> queued_{0};  // the length of queue_, readable without the lock
+  std::atomic<std::size_t> queued_{0};    // the length of queue_, readable without the lock
+  std::atomic<std::size_t> spinning_{0};  // workers looking for work before they sleep
   std::deque<Job> queue_;
   std::size_t running_ = 0;
   std::atomic<bool> stopping_{false};  // set at exit: running exchanges stop too
