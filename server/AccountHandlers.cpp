@@ -68,19 +68,18 @@ nlohmann::json registerAccount(Call& call) {
     const int proven = checkProviderPassword(call, publisherEmail(acct), password);
     if (proven != status::ok) throw Refusal{proven};
   }
-  call.db
-      .prepare(
-          "INSERT INTO accounts (acct, password_hash, kind, channel, vitality, "
-          "vitality_since, created) VALUES (?, ?, ?, ?, ?, ?, ?)")
-      .bind(acct)
+  Statement insert = call.db.prepare(
+      "INSERT INTO accounts (acct, password_hash, kind, channel, vitality, "
+      "vitality_since, created) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id");
+  insert.bind(acct)
       .bind(hashPassword(password, call.settings.passwordIterations))
       .bind(kind)
       .bind(channel)
       .bind(call.settings.vitalityMax)
       .bind(call.now)
-      .bind(call.now)
-      .run();
-  const int64_t id = call.db.lastInsertId();
+      .bind(call.now);
+  insert.step();
+  const int64_t id = insert.integer(0);
   call.db.prepare("INSERT INTO owned_pics (acct_id, pic_id) VALUES (?, 1000), (?, 1001)")
       .bind(id)
       .bind(id)

@@ -277,7 +277,10 @@ void rateLimit(Call& call, int64_t accountId, const char* kind, int intervalSeco
   Statement read = call.db.prepare("SELECT at FROM rate_marks WHERE acct_id = ? AND kind = ?");
   read.bind(accountId).bind(kind);
   if (read.step() && call.now - read.integer(0) < intervalSeconds) throw Refusal{status::tooOften};
-  call.db.prepare("INSERT OR REPLACE INTO rate_marks (acct_id, kind, at) VALUES (?, ?, ?)")
+  call.db
+      .prepare(
+          "INSERT INTO rate_marks (acct_id, kind, at) VALUES (?, ?, ?) "
+          "ON CONFLICT (acct_id, kind) DO UPDATE SET at = excluded.at")
       .bind(accountId)
       .bind(kind)
       .bind(call.now)
@@ -285,7 +288,10 @@ void rateLimit(Call& call, int64_t accountId, const char* kind, int intervalSeco
 }
 
 bool markOncePerDay(Call& call, int64_t accountId, const char* kind) {
-  call.db.prepare("INSERT OR IGNORE INTO daily_marks (acct_id, day, kind) VALUES (?, ?, ?)")
+  call.db
+      .prepare(
+          "INSERT INTO daily_marks (acct_id, day, kind) VALUES (?, ?, ?) "
+          "ON CONFLICT DO NOTHING")
       .bind(accountId)
       .bind(call.day())
       .bind(kind)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include <sys/socket.h>
 
@@ -17,15 +18,19 @@ namespace server {
 
 namespace {
 
+// A request that keeps meeting conflicts gives up after this many runs (a few seconds).
+constexpr int kConflictAttempts = 12;
+
 nlohmann::json failure(int code) { return nlohmann::json{{"status", code}}; }
 
 }  // namespace
 
-Call::Call(const httplib::Request& req, FormBody body, GameServer& owner, int64_t time)
+Call::Call(const httplib::Request& req, FormBody body, GameServer& owner, Connection& connection,
+           int64_t time)
     : request(req),
       form(std::move(body)),
       server(owner),
-      db(owner.database()),
+      db(connection),
       settings(owner.settings()),
       now(time) {}
 
@@ -67,7 +72,11 @@ GameServer::GameServer(Options options) : options_(std::move(options)) {
   if (options_.adjust) options_.adjust(settings_);
   const CertificatePaths certificates = ensureCertificates(options_.dataDir);
   authorityPath_ = certificates.authority;
-  database_ = std::make_unique<Database>((fs::path(options_.dataDir) / "game.db").string());
+  if (!options_.database.empty()) settings_.database = options_.database;
+  const std::string location = settings_.database.empty()
+                                   ? (fs::path(options_.dataDir) / "game.db").string()
+                                   : settings_.database;
+  storage_ = std::make_unique<Storage>(location, settings_.databaseConnections);
   http_ = std::make_unique<httplib::SSLServer>(certificates.certificate.c_str(),
                                                certificates.privateKey.c_str());
   if (!http_->is_valid()) throw std::runtime_error("the TLS server could not load its certificate");
@@ -94,6 +103,57 @@ void GameServer::log(uint64_t id, const std::string& path, int httpStatus, int g
                milliseconds);
 }
 
+nlohmann::json GameServer::runWithoutStorage(const httplib::Request& req,
+                                             const std::function<nlohmann::json(Call&)>& work) {
+  // The handler touches no table; an idle connection stands in for the type and is not used.
+  Storage::Lease lease = storage_->acquire();
+  Call call(req, FormBody::parse(req.body), *this, *lease, now());
+  nlohmann::json reply = work(call);
+  if (!reply.contains("status")) reply["status"] = status::ok;
+  return reply;
+}
+
+nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
+                                        const std::function<nlohmann::json(Call&)>& work) {
+  const bool multipart = req.is_multipart_form_data();
+  const FormBody form = multipart ? FormBody() : FormBody::parse(req.body);
+  Storage::Lease lease = storage_->acquire();
+  // A conflict rolls the whole request back, so running it again sees the other's result.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Call call(req, form, *this, *lease, now());
+      Transaction transaction(*lease);
+      if (auth != Auth::none) checkToken(call, auth);
+      nlohmann::json reply = work(call);
+      if (!reply.contains("status")) reply["status"] = status::ok;
+      transaction.commit();
+      return reply;
+    } catch (const StorageConflict&) {
+      if (attempt == kConflictAttempts) throw;
+      std::this_thread::sleep_for(std::chrono::microseconds(100 * attempt * attempt));
+    }
+  }
+}
+
+void GameServer::checkToken(Call& call, Auth auth) {
+  const std::string token = call.request.get_header_value("Token");
+  if (token.empty()) {
+    if (auth == Auth::required) throw Refusal{status::notLoggedIn};
+    return;
+  }
+  Statement find = call.db.prepare("SELECT acct_id, expires FROM tokens WHERE token_hash = ?");
+  find.bind(sha256Hex(token));
+  if (find.step()) {
+    if (find.integer(1) > call.now) {
+      call.accountId = find.integer(0);
+    } else if (auth == Auth::required) {
+      throw Refusal{status::tokenExpired};
+    }
+  } else if (auth == Auth::required) {
+    throw Refusal{status::notLoggedIn};
+  }
+}
+
 void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth auth,
                        const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
                        bool database) {
@@ -104,44 +164,10 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
   if (req.body.size() > maxBody) {
     reply = failure(status::badRequest);
     httpStatus = 413;
-  } else if (!database && auth == Auth::none) {
-    try {
-      Call call(req, FormBody::parse(req.body), *this, now());
-      reply = work(call);
-      if (!reply.contains("status")) reply["status"] = status::ok;
-    } catch (const Refusal& refusal) {
-      reply = failure(refusal.code);
-    } catch (const std::exception&) {
-      reply = failure(status::badRequest);
-    }
   } else {
-    std::lock_guard<std::mutex> lock(database_->mutex());
     try {
-      const bool multipart = req.is_multipart_form_data();
-      Call call(req, multipart ? FormBody() : FormBody::parse(req.body), *this, now());
-      Transaction transaction(*database_);
-      if (auth != Auth::none) {
-        const std::string token = req.get_header_value("Token");
-        if (token.empty()) {
-          if (auth == Auth::required) throw Refusal{status::notLoggedIn};
-        } else {
-          Statement find =
-              database_->prepare("SELECT acct_id, expires FROM tokens WHERE token_hash = ?");
-          find.bind(sha256Hex(token));
-          if (find.step()) {
-            if (find.integer(1) > call.now) {
-              call.accountId = find.integer(0);
-            } else if (auth == Auth::required) {
-              throw Refusal{status::tokenExpired};
-            }
-          } else if (auth == Auth::required) {
-            throw Refusal{status::notLoggedIn};
-          }
-        }
-      }
-      reply = work(call);
-      if (!reply.contains("status")) reply["status"] = status::ok;
-      transaction.commit();
+      reply = database || auth != Auth::none ? runWithRetry(req, auth, work)
+                                             : runWithoutStorage(req, work);
     } catch (const Refusal& refusal) {
       reply = failure(refusal.code);
     } catch (const std::exception& error) {

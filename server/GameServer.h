@@ -3,9 +3,9 @@
 // token line, wraps each request in one transaction and writes one log line per request.
 #pragma once
 
-#include "server/Database.h"
 #include "server/FormBody.h"
 #include "server/Settings.h"
+#include "server/Storage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,12 +63,13 @@ class GameServer;
 // One request as a handler sees it.
 class Call {
  public:
-  Call(const httplib::Request& request, FormBody form, GameServer& server, int64_t now);
+  Call(const httplib::Request& request, FormBody form, GameServer& server, Connection& db,
+       int64_t now);
 
   const httplib::Request& request;
   const FormBody form;
   GameServer& server;
-  Database& db;
+  Connection& db;
   const Settings& settings;
   const int64_t now;
   int64_t accountId = 0;  // from the token; 0 on the paths without one
@@ -90,7 +91,7 @@ struct Route {
   const char* path;  // below "/api"
   Auth auth;         // required: the token line must name a live session
   Handler handler;
-  bool database = true;  // false: the handler touches no table and runs without the lock
+  bool database = true;  // false: the handler touches no table and runs outside a transaction
 };
 
 // Each group of handlers adds its routes.
@@ -108,6 +109,7 @@ class GameServer {
  public:
   struct Options {
     std::string dataDir;
+    std::string database;                   // overrides the "database" setting when given
     int port = 0;                           // 0: any free port
     bool quiet = false;                     // no per-request log lines (load test, benchmark)
     std::function<void(Settings&)> adjust;  // tests change settings before start
@@ -130,7 +132,7 @@ class GameServer {
   // The form routes below "/api" (the fuzz target drives them without a socket).
   const std::vector<Route>& routes() const { return routes_; }
   const Settings& settings() const { return settings_; }
-  Database& database() { return *database_; }
+  Storage& storage() { return *storage_; }
   const std::string& dataDir() const { return options_.dataDir; }
   const std::string& authorityPath() const { return authorityPath_; }
   std::string publicAddress() const;
@@ -147,12 +149,17 @@ class GameServer {
 
  private:
   void installRoutes();
+  nlohmann::json runWithRetry(const httplib::Request& req, Auth auth,
+                              const std::function<nlohmann::json(Call&)>& work);
+  nlohmann::json runWithoutStorage(const httplib::Request& req,
+                                   const std::function<nlohmann::json(Call&)>& work);
+  static void checkToken(Call& call, Auth auth);
   void log(uint64_t id, const std::string& path, int httpStatus, int gameStatus,
            double milliseconds) const;
 
   Options options_;
   Settings settings_;
-  std::unique_ptr<Database> database_;
+  std::unique_ptr<Storage> storage_;
   std::unique_ptr<httplib::SSLServer> http_;
   std::vector<Route> routes_;
   std::string authorityPath_;

@@ -189,19 +189,13 @@ nlohmann::json matchCreate(Call& call) {
   open.bind(call.accountId).bind(call.accountId);
   open.step();
   if (open.integer(0) >= kMaxOpenMatches) throw Refusal{status::tooOften};
-  call.db
-      .prepare(
-          "INSERT INTO matches (creator, invitee, level, map_id, status, round, created, "
-          "updated) VALUES (?, ?, ?, ?, 0, 1, ?, ?)")
-      .bind(call.accountId)
-      .bind(opponent)
-      .bind(level)
-      .bind(mapId)
-      .bind(call.now)
-      .bind(call.now)
-      .run();
+  Statement insert = call.db.prepare(
+      "INSERT INTO matches (creator, invitee, level, map_id, status, round, created, "
+      "updated) VALUES (?, ?, ?, ?, 0, 1, ?, ?) RETURNING id");
+  insert.bind(call.accountId).bind(opponent).bind(level).bind(mapId).bind(call.now).bind(call.now);
+  insert.step();
   return {{"status", status::ok},
-          {"match_id", call.db.lastInsertId()},
+          {"match_id", insert.integer(0)},
           {"pic_id", opponentPic},
           {"nick", opponentNick}};
 }
@@ -532,8 +526,9 @@ nlohmann::json matchEnd(Call& call) {
       .run();
   call.db
       .prepare(
-          "INSERT OR REPLACE INTO match_end_replies (acct_id, request_hash, reply, created) "
-          "VALUES (?, ?, ?, ?)")
+          "INSERT INTO match_end_replies (acct_id, request_hash, reply, created) "
+          "VALUES (?, ?, ?, ?) ON CONFLICT (acct_id, request_hash) DO UPDATE SET "
+          "reply = excluded.reply, created = excluded.created")
       .bind(call.accountId)
       .bind(requestHash)
       .bind(reply.dump())

@@ -424,8 +424,8 @@ void settleRankDays(Call& call) {
         if (place > 3 && !lucky) continue;
         call.db
             .prepare(
-                "INSERT OR IGNORE INTO rank_awards (day, acct_id, class, rank_index, coin, "
-                "prestige, luck_coin) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                "INSERT INTO rank_awards (day, acct_id, class, rank_index, coin, "
+                "prestige, luck_coin) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")
             .bind(day)
             .bind(entries[i].accountId)
             .bind(rankClass)
@@ -436,7 +436,9 @@ void settleRankDays(Call& call) {
             .run();
       }
     }
-    call.db.prepare("INSERT OR IGNORE INTO awarded_days (day) VALUES (?)").bind(day).run();
+    call.db.prepare("INSERT INTO awarded_days (day) VALUES (?) ON CONFLICT DO NOTHING")
+        .bind(day)
+        .run();
   }
 }
 

@@ -145,6 +145,8 @@ nlohmann::json Settings::toJson() const {
                          {"upload_max_bytes", uploadMaxBytes},
                          {"body_max_bytes", bodyMaxBytes},
                          {"threads", threads},
+                         {"database", database},
+                         {"database_connections", databaseConnections},
                          {"simulated_providers", simulatedProviders},
                          {"client_version", clientVersion},
                          {"minimum_client_version", minimumClientVersion},
@@ -213,6 +215,8 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "upload_max_bytes", uploadMaxBytes);
   take(file, "body_max_bytes", bodyMaxBytes);
   take(file, "threads", threads);
+  take(file, "database", database);
+  take(file, "database_connections", databaseConnections);
   take(file, "simulated_providers", simulatedProviders);
   take(file, "client_version", clientVersion);
   take(file, "minimum_client_version", minimumClientVersion);

@@ -72,6 +72,9 @@ struct Settings {
   // receipts and tokens for anyone: development only, off where coins matter.
   bool simulatedProviders = true;
   int threads = 64;  // keep-alive connections each hold a pool thread while open
+  // Empty: DIR/game.db (SQLite); or a "postgresql://" address shared by several processes.
+  std::string database;
+  int databaseConnections = 16;  // the pool's ceiling; requests beyond it wait for one
   std::string clientVersion = "v1.06.001";
   std::string minimumClientVersion = "v1.00.000";
   std::string downloadUrl = "https://127.0.0.1/download";

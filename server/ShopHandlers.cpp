@@ -145,22 +145,21 @@ nlohmann::json createOrder(Call& call, const CoinPackage* package, const char* c
   std::string number = randomHex(10);
   number.insert(0, 1, 'T');
   const int64_t coins = package ? package->coins + bonusOf(*package) : 0;
-  call.db
-      .prepare(
-          "INSERT INTO orders (order_number, acct_id, goods_id, coins, money, product_id, "
-          "channel, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-      .bind(number)
+  Statement insert = call.db.prepare(
+      "INSERT INTO orders (order_number, acct_id, goods_id, coins, money, product_id, "
+      "channel, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+  insert.bind(number)
       .bind(call.accountId)
       .bind(package ? package->goodsId : 0)
       .bind(coins)
       .bind(package ? priceOf(*package) : 0.0)
       .bind(package ? package->productId : std::string())
       .bind(channel)
-      .bind(call.now)
-      .run();
+      .bind(call.now);
+  insert.step();
   return {{"status", status::ok},
           {"order_number", number},
-          {"order_id", call.db.lastInsertId()},
+          {"order_id", insert.integer(0)},
           {"coin_number", coins}};
 }
 
@@ -202,7 +201,10 @@ nlohmann::json verifyAppReceipt(Call& call) {
   const std::string receiptData = call.text("receiptdata", 4096);
   const auto receipt = verifyReceipt(call.settings, receiptData);
   if (!receipt || receipt->productId != order.productId) throw Refusal{status::badReceipt};
-  call.db.prepare("INSERT OR IGNORE INTO used_receipts (receipt_hash, order_id) VALUES (?, ?)")
+  call.db
+      .prepare(
+          "INSERT INTO used_receipts (receipt_hash, order_id) VALUES (?, ?) "
+          "ON CONFLICT DO NOTHING")
       .bind(sha256Hex(receiptData))
       .bind(order.id)
       .run();
@@ -225,7 +227,10 @@ nlohmann::json verifyGooglePurchase(Call& call) {
       productId != order.productId || purchase.value("purchaseToken", "") != token ||
       !purchase.contains("orderId") || !purchase["orderId"].is_string())
     throw Refusal{status::badReceipt};
-  call.db.prepare("INSERT OR IGNORE INTO used_receipts (receipt_hash, order_id) VALUES (?, ?)")
+  call.db
+      .prepare(
+          "INSERT INTO used_receipts (receipt_hash, order_id) VALUES (?, ?) "
+          "ON CONFLICT DO NOTHING")
       .bind(sha256Hex("google|" + token))
       .bind(order.id)
       .run();

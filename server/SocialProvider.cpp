@@ -47,12 +47,15 @@ nlohmann::json quickRegister(Call& call) {
         .bind(hashPassword(password, call.settings.passwordIterations))
         .bind(call.now)
         .run();
+    // Accounts are never deleted, so the count numbers them in order of creation.
+    Statement count = call.db.prepare("SELECT COUNT(*) FROM provider_accounts");
+    count.step();
     return {{"status", status::ok},
             {"customerInfo",
              {{"message", "created"},
               {"email", email},
               {"password", password},
-              {"customer_id", call.db.lastInsertId()}}}};
+              {"customer_id", count.integer(0)}}}};
   }
   throw Refusal{status::notAllowed};
 }

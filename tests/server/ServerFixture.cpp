@@ -102,15 +102,15 @@ int64_t ServerFixture::coins(const Player& player) {
 }
 
 int64_t ServerFixture::scalar(const char* sql, int64_t value) {
-  std::lock_guard<std::mutex> lock(server_->database().mutex());
-  server::Statement statement = server_->database().prepare(sql);
+  server::Storage::Lease connection = server_->storage().acquire();
+  server::Statement statement = connection->prepare(sql);
   if (std::string(sql).find('?') != std::string::npos) statement.bind(value);
   return statement.step() ? statement.integer(0) : -1;
 }
 
 void ServerFixture::expectLedgerConsistent() {
-  std::lock_guard<std::mutex> lock(server_->database().mutex());
-  server::Statement check = server_->database().prepare(
+  server::Storage::Lease connection = server_->storage().acquire();
+  server::Statement check = connection->prepare(
       "SELECT a.id, a.coin, COALESCE((SELECT SUM(delta) FROM ledger l WHERE l.acct_id = a.id), 0), "
       "COALESCE((SELECT balance FROM ledger l WHERE l.acct_id = a.id ORDER BY id DESC LIMIT 1), 0) "
       "FROM accounts a");

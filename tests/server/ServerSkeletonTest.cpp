@@ -37,14 +37,15 @@ TEST_F(ServerSkeleton, FirstStartWritesSettingsWithKeysAndKeepsThemOnRestart) {
 }
 
 TEST_F(ServerSkeleton, DatabaseUsesWriteAheadLogForeignKeysAndLatestSchema) {
-  std::lock_guard<std::mutex> lock(server_->database().mutex());
-  auto mode = server_->database().prepare("PRAGMA journal_mode");
+  server::Storage::Lease connection = server_->storage().acquire();
+  EXPECT_EQ(connection->schemaVersion(), server::latestSchemaVersion());
+  if (connection->backend() != server::Backend::sqlite) return;
+  auto mode = connection->prepare("PRAGMA journal_mode");
   ASSERT_TRUE(mode.step());
   EXPECT_EQ(mode.text(0), "wal");
-  auto keys = server_->database().prepare("PRAGMA foreign_keys");
+  auto keys = connection->prepare("PRAGMA foreign_keys");
   ASSERT_TRUE(keys.step());
   EXPECT_EQ(keys.integer(0), 1);
-  EXPECT_GE(server_->database().schemaVersion(), 1);
 }
 
 TEST_F(ServerSkeleton, MalformedBodiesAnswerFailureAndChangeNothing) {

@@ -1,7 +1,7 @@
-// Database: SQLite connection, statement cache and the schema migrations (see Database.h).
-#include "server/Database.h"
-
-#include <stdexcept>
+// Schema: the tables of the game server and their migrations, one list for both back ends. The
+// text is written in the SQL SQLite and PostgreSQL share; each back end's dialect() adjusts the
+// few type names that differ (see Storage.h).
+#include "server/Storage.h"
 
 namespace server {
 
@@ -251,133 +251,19 @@ CREATE INDEX match_end_replies_by_age ON match_end_replies(acct_id, created);
 )sql",
 };
 
-void check(sqlite3* db, int code, const char* what) {
-  if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
 }  // namespace
 
-Statement::~Statement() {
-  sqlite3_reset(statement_);
-  sqlite3_clear_bindings(statement_);
-}
+int latestSchemaVersion() { return static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]); }
 
-Statement& Statement::bind(int64_t value) {
-  sqlite3_bind_int64(statement_, nextIndex_++, value);
-  return *this;
-}
-
-Statement& Statement::bind(double value) {
-  sqlite3_bind_double(statement_, nextIndex_++, value);
-  return *this;
-}
-
-Statement& Statement::bind(std::string_view value) {
-  sqlite3_bind_text(statement_, nextIndex_++, value.data(), static_cast<int>(value.size()),
-                    SQLITE_TRANSIENT);
-  return *this;
-}
-
-bool Statement::step() {
-  const int code = sqlite3_step(statement_);
-  if (code == SQLITE_ROW) return true;
-  if (code == SQLITE_DONE) return false;
-  throw std::runtime_error(std::string("SQL step: ") +
-                           sqlite3_errmsg(sqlite3_db_handle(statement_)));
-}
-
-void Statement::run() {
-  while (step()) {
+void migrate(Connection& connection) {
+  const int latest = latestSchemaVersion();
+  Transaction transaction(connection);
+  connection.lockSchema();
+  for (int version = connection.schemaVersion(); version < latest; ++version) {
+    connection.exec(connection.dialect(kMigrations[version]).c_str());
+    connection.setSchemaVersion(version + 1);
   }
-}
-
-int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
-double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
-bool Statement::isNull(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
-
-std::string Statement::text(int column) const {
-  const unsigned char* value = sqlite3_column_text(statement_, column);
-  return value ? std::string(reinterpret_cast<const char*>(value),
-                             sqlite3_column_bytes(statement_, column))
-               : std::string();
-}
-
-Database::Database(const std::string& path) {
-  check(nullptr,
-        sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
-        "opening the database");
-  sqlite3_busy_timeout(db_, 5000);
-  exec("PRAGMA journal_mode=WAL");
-  // NORMAL in WAL mode keeps every committed transaction across a crash of the process; only an
-  // operating-system crash may lose the last ones.
-  exec("PRAGMA synchronous=NORMAL");
-  exec("PRAGMA foreign_keys=ON");
-  migrate();
-}
-
-Database::~Database() {
-  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
-  sqlite3_close(db_);
-}
-
-Statement Database::prepare(const char* sql) {
-  auto found = cache_.find(sql);
-  if (found != cache_.end()) return Statement(found->second);
-  sqlite3_stmt* statement = nullptr;
-  check(db_, sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr), sql);
-  cache_.emplace(sql, statement);
-  return Statement(statement);
-}
-
-void Database::exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error("SQL: " + message);
-  }
-}
-
-int Database::schemaVersion() {
-  Statement statement = prepare("PRAGMA user_version");
-  statement.step();
-  return static_cast<int>(statement.integer(0));
-}
-
-void Database::migrate() {
-  const int latest = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
-  for (int version = schemaVersion(); version < latest; ++version) {
-    exec("BEGIN IMMEDIATE");
-    try {
-      exec(kMigrations[version]);
-      const std::string bump = "PRAGMA user_version=" + std::to_string(version + 1);
-      exec(bump.c_str());
-      exec("COMMIT");
-    } catch (...) {
-      exec("ROLLBACK");
-      throw;
-    }
-  }
-}
-
-Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
-
-Transaction::~Transaction() {
-  if (!done_) {
-    try {
-      db_.exec("ROLLBACK");
-    } catch (...) {
-    }
-  }
-}
-
-void Transaction::commit() {
-  db_.exec("COMMIT");
-  done_ = true;
+  transaction.commit();
 }
 
 }  // namespace server

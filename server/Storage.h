@@ -1,0 +1,184 @@
+// Storage: the server's database behind one small interface. Handlers speak to a Connection
+// (prepared statements with bound values, transactions); the Storage pool hands one connection to
+// each request so requests run in parallel. Back ends: SQLite (a file, the default) and
+// PostgreSQL (a "postgresql://" address); both run the one schema of Schema.cpp.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+// A conflict another attempt may resolve: the database was busy past its wait, or a concurrent
+// transaction made this one unserialisable. The request's transaction is rolled back and run
+// again from the start.
+struct StorageConflict : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One prepared statement of a back end, owned by its connection's cache.
+class PreparedStatement {
+ public:
+  virtual ~PreparedStatement() = default;
+  virtual void bindInteger(int index, int64_t value) = 0;
+  virtual void bindReal(int index, double value) = 0;
+  virtual void bindText(int index, std::string_view value) = 0;
+  virtual bool step() = 0;
+  virtual int64_t integer(int column) const = 0;
+  virtual double real(int column) const = 0;
+  virtual std::string text(int column) const = 0;
+  virtual bool isNull(int column) const = 0;
+  // Clears bindings and results so the statement can be used again.
+  virtual void reset() = 0;
+};
+
+// A statement in use: values bind left to right, one call per '?'. Reset when destroyed.
+class Statement {
+ public:
+  explicit Statement(PreparedStatement& statement) : statement_(&statement) {}
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { statement_->reset(); }
+
+  Statement& bind(int64_t value) {
+    statement_->bindInteger(nextIndex_++, value);
+    return *this;
+  }
+  Statement& bind(int value) { return bind(static_cast<int64_t>(value)); }
+  Statement& bind(double value) {
+    statement_->bindReal(nextIndex_++, value);
+    return *this;
+  }
+  Statement& bind(std::string_view value) {
+    statement_->bindText(nextIndex_++, value);
+    return *this;
+  }
+  Statement& bind(const char* value) { return bind(std::string_view(value)); }
+  Statement& bind(const std::string& value) { return bind(std::string_view(value)); }
+
+  // True while a row is available; throws on an error (StorageConflict when a retry may help).
+  bool step() { return statement_->step(); }
+  // Runs to completion; for writes.
+  void run() {
+    while (step()) {
+    }
+  }
+  int64_t integer(int column) const { return statement_->integer(column); }
+  double real(int column) const { return statement_->real(column); }
+  std::string text(int column) const { return statement_->text(column); }
+  bool isNull(int column) const { return statement_->isNull(column); }
+
+ private:
+  PreparedStatement* statement_;
+  int nextIndex_ = 1;
+};
+
+enum class Backend { sqlite, postgresql };
+
+// One connection to the database; used by one thread at a time.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual Backend backend() const = 0;
+  // A statement from the cache (keyed by the text's address), ready to bind.
+  Statement prepare(const char* sql);
+  // Runs statements without values (schema, transaction control).
+  virtual void exec(const char* sql) = 0;
+  // Rows changed by the last write.
+  virtual int changes() const = 0;
+  // A transaction that takes its write locks at the start on SQLite and is serialisable on
+  // PostgreSQL, so a read-then-write inside it holds with other connections and processes.
+  virtual void begin() = 0;
+  void commit() { exec("COMMIT"); }
+  void rollback() { exec("ROLLBACK"); }
+  // Schema version bookkeeping and the back end's reading of the shared schema text.
+  virtual int schemaVersion() = 0;
+  virtual void setSchemaVersion(int version) = 0;
+  virtual std::string dialect(const std::string& schemaSql) const = 0;
+  // Serialises schema migrations of processes starting together (inside a transaction).
+  virtual void lockSchema() {}
+
+ protected:
+  virtual std::unique_ptr<PreparedStatement> compile(const char* sql) = 0;
+  // Back ends finalise their statements before they close the connection.
+  void clearCache() { cache_.clear(); }
+
+ private:
+  std::vector<std::pair<const char*, std::unique_ptr<PreparedStatement>>> cache_;
+};
+
+std::unique_ptr<Connection> openSqlite(const std::string& path);
+std::unique_ptr<Connection> openPostgres(const std::string& address);
+
+// A pool of connections to one database, opened on demand up to `capacity`.
+class Storage {
+ public:
+  // `location` is a "postgresql://" (or "postgres://") address or a SQLite file path. The first
+  // connection brings the schema to the latest version.
+  Storage(std::string location, int capacity);
+  Storage(const Storage&) = delete;
+  Storage& operator=(const Storage&) = delete;
+
+  class Lease {
+   public:
+    Lease(Storage& owner, std::unique_ptr<Connection> connection)
+        : owner_(owner), connection_(std::move(connection)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() { owner_.release(std::move(connection_)); }
+    Connection& operator*() const { return *connection_; }
+    Connection* operator->() const { return connection_.get(); }
+
+   private:
+    Storage& owner_;
+    std::unique_ptr<Connection> connection_;
+  };
+
+  // Waits for a free connection when all `capacity` are in use.
+  Lease acquire();
+  Backend backend() const { return backend_; }
+
+ private:
+  std::unique_ptr<Connection> connect() const;
+  void release(std::unique_ptr<Connection> connection);
+
+  const std::string location_;
+  const int capacity_;
+  Backend backend_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  int open_ = 0;
+};
+
+bool isPostgresAddress(std::string_view location);
+
+// Brings the schema to the latest version (Schema.cpp).
+void migrate(Connection& connection);
+int latestSchemaVersion();
+
+// Begins on construction; rolls back on destruction unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit() {
+    connection_.commit();
+    done_ = true;
+  }
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};
+
+}  // namespace server
