@@ -648,7 +648,12 @@ void CUI02_01::dispath(int type, void* data) {
   }
 }
 
-void CUI02_01::endBonusShown() { CLayerManager::getInst()->showUI(eLT_MissionResult, true, 10); }
+void CUI02_01::endBonusShown() {
+  // The result screen replaces the display.
+  CLayerManager* layers = CLayerManager::getInst();
+  layers->showUI(eLT_MissionHud, false);
+  layers->showUI(eLT_MissionResult, true, 10);
+}
 
 // --- the match display
 // ----------------------------------------------------------------------------
