@@ -663,7 +663,10 @@ int CUI02_04::pauseLayerId() const { return eLT_MatchPause; }
 
 bool CUI02_04::init() {
   if (!CGameHud::init()) return false;
-  for (int event : {kEventMatchOver, kEventMineCleared}) EventCenter::subscribe(event, this);
+  for (int event :
+       {int{kEventMatchOver}, int{kEventMineCleared}, DataStrengthen::kEventItemCounted}) {
+    EventCenter::subscribe(event, this);
+  }
   auto* mask = engine::Sprite::create("ui_mask.png");
   mask->setPosition(kCentre);
   mask->setScale(40);
@@ -781,6 +784,9 @@ void CUI02_04::onScrolled(int rowsRemoved) {
 
 void CUI02_04::handleEvents(int eventId, void* data) {
   switch (eventId) {
+    case DataStrengthen::kEventItemCounted:  // a bonus counted an equipped item: its icon beats
+      if (data != nullptr) activeStrengthenIcon(*static_cast<int*>(data));
+      break;
     case kEventMatchOver:
       lostControll();
       endBonus();

@@ -209,3 +209,25 @@ TEST_F(GameHudTest, TheMatchEndBonusIsCountedUpBeforeTheSettlementOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameHudTest, AnEquippedItemThatABonusCountsBeatsOnTheMatchDisplay) {
+  CGameDataManager::getInst()->getDataGameStartInfo()->startMode = eSM_MatchBoard;
+  TempGameResultData::instance()->gameMode = 1;
+  DataStrengthen* strengthen = CGameDataManager::getInst()->getDataStrengthen();
+  strengthen->strengthen(1, static_cast<eStrengthenType>(3));  // start seconds, in the table
+  show(eLT_MatchHud);
+  engine::Node* icon = layer(eLT_MatchHud)->getChildByTag(CGameHud::kTagStrengthenIcon + 1);
+  engine::Node* other = layer(eLT_MatchHud)->getChildByTag(CGameHud::kTagStrengthenIcon);
+  ASSERT_NE(icon, nullptr);
+  harness.stepFor(2);  // the start countdown reads the start seconds too
+  strengthen->getValue(eAT_StartSeconds);
+  harness.stepFor(0.1f);
+  EXPECT_GT(icon->getScaleX(), 0.45f) << "the icon swells";
+  EXPECT_FLOAT_EQ(other->getScaleX(), 0.4f) << "an empty slot stays still";
+  harness.stepFor(0.4f);
+  EXPECT_FLOAT_EQ(icon->getScaleX(), 0.4f) << "and settles back";
+}
+
+}  // namespace
