@@ -13,7 +13,8 @@ import paint as p
 # Animation frames of the screens: printf pattern, first and last number.
 PATTERNS = [
     ("HELP_GK_%d.png", 0, 8), ("HELP_GS_%d.png", 0, 5), ("HELP_JC_%d.png", 0, 8),
-    ("cartoon_%02d.png", 1, 8), ("effect01_00%02d.png", 1, 5), ("effect02_00%02d.png", 1, 6),
+    ("cartoon_%02d.png", 1, 8), ("story_cartoon01_%02d.png", 1, 18), ("story_cartoon02_%02d.png", 1, 3),
+    ("story_cartoon03_%02d.png", 1, 9), ("story_cartoon04_%02d.png", 1, 7), ("effect01_00%02d.png", 1, 5), ("effect02_00%02d.png", 1, 6),
     ("hand_action01_00%02d.png", 1, 17), ("headeffect%d.png", 1, 12), ("lheadeffect%d.png", 1, 12),
     ("light_0000%d.png", 1, 5), ("loading01_00%02d.png", 1, 13), ("menuSlider_%d.png", 0, 10),
     ("netModelBtnFlash_%d.png", 0, 13), ("netmodelBtnStar_%d.png", 0, 17),
@@ -73,6 +74,10 @@ def painter(name):
         return lambda: p.burst(index % 8, 8, colour=colour, w=100, h=100)
     if re.search(r"btn|button|_bz\d|charge\d|radio|check|_ck", lower):
         return lambda: p.button(150, 64, symbol, colour=colour, pressed=pressed)
+    if re.fullmatch(r"story_cartoon\d\d_\d\d", lower):
+        # Comic panels are small enough to be frames of the comic's sheet.
+        size = (180 + index * 37 % 130, 140 + index * 53 % 170)
+        return lambda: p.panel(*size, colour=(255, 250, 235), edge=colour, title=str(index))
     if re.search(r"cartoon|help_", lower):
         return lambda: p.panel(560, 700, colour=(255, 250, 235), title=str(index))
     if re.search(r"title|text|word|tips_\d", lower):
