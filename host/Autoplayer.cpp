@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/CBaseNode.h"
+#include "Game/CEditView.h"
 #include "Game/CNodeView.h"
 #include "Public/CClipLayer.h"
 #include "engine/core/Touch.h"
@@ -104,6 +105,18 @@ Decision decide(const Board& board, int width, int lastSeenRow, bool below) {
     }
   }
   return decision;
+}
+
+bool attachAutoplayer(CBaseUI* view) {
+  auto* board = dynamic_cast<CNodeView*>(view);
+  if (board == nullptr || dynamic_cast<CEditView*>(view) != nullptr ||
+      board->getParent() == nullptr) {
+    return false;
+  }
+  Autoplayer* player = Autoplayer::create(board);
+  if (player == nullptr) return false;
+  board->getParent()->addChild(player, 0, kAutoplayerTag);
+  return true;
 }
 
 Autoplayer* Autoplayer::create(CNodeView* view) {
@@ -218,8 +231,18 @@ void Autoplayer::update(float dt) {
     stillLooks_ = 0;
     return;
   }
-  // Guess only on a screen that has stopped changing: a dig's dust may still hide digits.
+  // Guess only on a screen that has stopped changing: a wide flood opens its cells one after
+  // another, and the digits it has still to show may make the guess unnecessary.
   wait_ = kLookInterval;
+  const int shown =
+      static_cast<int>(std::count_if(board_.begin(), board_.end(), [](const auto& each) {
+        return each.second.seen != Seen::Closed;
+      }));
+  if (shown != lastShown_) {
+    lastShown_ = shown;
+    stillLooks_ = 0;
+    return;
+  }
   if (!decision.hasGuess || ++stillLooks_ < 2) return;
   stillLooks_ = 0;
   queueSlide(board_[decision.guess].point);

@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
+class CBaseUI;
 class CNodeView;
 
 namespace host {
@@ -72,11 +73,17 @@ class Autoplayer : public engine::Node {
   int lastSeenRow_ = -1;
   bool below_ = false;
   int stillLooks_ = 0;
+  int lastShown_ = -1;               // cells not closed at the last look without a sure move
   std::vector<TouchEvent> pending_;  // one event per frame
   size_t next_ = 0;
   float wait_ = 0;
   int guesses_ = 0;
   int moves_ = 0;
 };
+
+// Puts an autoplayer beside `view` (on its parent, tag kAutoplayerTag) when it is a board that
+// is played (not the map editor's); false otherwise.
+inline constexpr int kAutoplayerTag = 39;
+bool attachAutoplayer(CBaseUI* view);
 
 }  // namespace host

@@ -151,6 +151,11 @@ def plan(n):
     return rows, share, props, 1, kinds
 
 
+# Cells opened by hand where the autoplayer, which reads the real screen, still had to guess
+# (the model above opened nothing there): mission → cells (column, row).
+OPENED_BY_HAND = {19: [(5, 3)]}
+
+
 def design(n):
     rows, share, props, start, kinds = plan(n)
     rng = random.Random(1000 + n)
@@ -169,8 +174,10 @@ def design(n):
              99: "the first-run lesson: a short board with few mines"}
     comments = ["mission%02d: %s" % (n, words.get(n, "%d rows, about %d%% mines" %
                                                  (rows, round(share * 100))))]
+    for x, y in OPENED_BY_HAND.get(n, []):
+        grid[y][x] = "o"
     m = maplib.MissionMap(grid, None, comments)
-    opened = solve_and_repair(m)
+    opened = solve_and_repair(m) + len(OPENED_BY_HAND.get(n, []))
     m.comments.append("%d x %d, %d mines, %d props; %d cells opened so that no guess is needed"
                       % (w, rows, m.mines, props, opened))
     return m
