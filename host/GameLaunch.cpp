@@ -13,7 +13,9 @@
 #include "engine/render/Renderer.h"
 
 #include "app/AppDelegate.h"
+#include "app/CGamingScence.h"
 #include "app/Platform.h"
+#include "host/Autoplayer.h"
 #include "host/DesktopPlatform.h"
 
 namespace host {
@@ -117,6 +119,9 @@ bool launchGame(const HostOptions& options, std::function<void()> quit) {
   // The game's "exit" ends the frame loop instead of the process, so settings get flushed.
   platform->setExitHandler(std::move(quit));
   PlatformMgr::getInstance().setPlatform(std::move(platform));
+  // With --autoplay every board the game starts is played by the autoplayer.
+  CGamingScence::setViewObserver(options.autoplay ? CGamingScence::ViewObserver(attachAutoplayer)
+                                                  : CGamingScence::ViewObserver());
   return gameMain(options.game());
 }
 

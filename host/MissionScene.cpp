@@ -80,11 +80,7 @@ engine::Scene* createMissionScene(int mission, bool autoplay) {
   MissionPreview* view = MissionPreview::create(mission);
   if (view == nullptr) return nullptr;
   layer->addChild(view, 0, eLT_GameView);
-  if (autoplay) {
-    if (Autoplayer* player = Autoplayer::create(view)) {
-      layer->addChild(player, 0, MissionPreview::kAutoplayerTag);
-    }
-  }
+  if (autoplay) attachAutoplayer(view);
   return scene;
 }
 

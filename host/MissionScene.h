@@ -16,8 +16,6 @@ class Autoplayer;
 
 class MissionPreview : public CNodeView {
  public:
-  static constexpr int kAutoplayerTag = 39;
-
   static MissionPreview* create(int mission);
   bool initWithMission(int mission);
   void update(float dt) override;

@@ -37,7 +37,14 @@ CBaseUI* createGameView(int startMode, int missionIndex, bool tutorial) {
   }
 }
 
+CGamingScence::ViewObserver& viewObserver() {
+  static CGamingScence::ViewObserver observer;
+  return observer;
+}
+
 }  // namespace
+
+void CGamingScence::setViewObserver(ViewObserver observer) { viewObserver() = std::move(observer); }
 
 void CGamingScence::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
 
@@ -100,5 +107,7 @@ void CGamingScence::buildGameView() {
   const ViewFactory& factory = viewFactory();
   CBaseUI* view = factory ? factory(start->startMode, start->missionIndex, tutorial)
                           : createGameView(start->startMode, start->missionIndex, tutorial);
-  if (view) addChild(view, 0, eLT_GameView);
+  if (!view) return;
+  addChild(view, 0, eLT_GameView);
+  if (const ViewObserver& observer = viewObserver()) observer(view);
 }

@@ -22,6 +22,10 @@ class CGamingScence : public CGameSence {
   void dispath(int type, void* data) override;
 
   static void setViewFactory(ViewFactory factory);
+  // Told of every game view once it is in the scene: the desktop host's autoplayer takes the
+  // board this way. Empty: nobody is told.
+  using ViewObserver = std::function<void(CBaseUI* view)>;
+  static void setViewObserver(ViewObserver observer);
 
  private:
   void buildGameView();

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/CEditView.h"
+#include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
+#include "app/CGamingScence.h"
 #include "app/CLayerManager.h"
 #include "engine/core/Scene.h"
 #include "host/MissionScene.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/board/BoardBench.h"
 
 namespace {
 
@@ -93,8 +97,7 @@ TEST(Autoplayer, WinsEveryMissionThroughTouches) {
     harness.run(scene);
     engine::Node* layer = scene->getChildren().front();
     auto* view = static_cast<host::MissionPreview*>(layer->getChildByTag(38));
-    auto* player =
-        static_cast<host::Autoplayer*>(layer->getChildByTag(host::MissionPreview::kAutoplayerTag));
+    auto* player = static_cast<host::Autoplayer*>(layer->getChildByTag(host::kAutoplayerTag));
     ASSERT_NE(player, nullptr);
     view->dispath(CNodeView::kMsgStartPlay, nullptr);
     harness.stepUntil([view] { return view->isWon() || view->isLost(); }, 900);
@@ -105,6 +108,36 @@ TEST(Autoplayer, WinsEveryMissionThroughTouches) {
     CLayerManager::getInst()->reset();
   }
   std::printf("guesses per mission:%s\n", guesses.c_str());
+}
+
+// The game scene tells the host of each game view it builds: with --autoplay a board gets the
+// autoplayer beside it, the map editor does not.
+TEST(Autoplayer, TakesTheBoardTheGameBuildsButNotTheEditor) {
+  testing_support::EngineHarness harness;
+  harness.boot();
+  ASSERT_TRUE(board_bench::buildBoard("o.*\n..."));
+  for (int mode : {eSM_SingleMission, eSM_MapEditor}) {
+    CGameDataManager::getInst()->getDataGameStartInfo()->startMode = mode;
+    CGamingScence::setViewFactory([](int startMode, int, bool) -> CBaseUI* {
+      if (startMode == eSM_MapEditor) return CEditView::create();
+      return board_bench::BenchView::create();
+    });
+    CGamingScence::setViewObserver(host::attachAutoplayer);
+    engine::Scene* running = engine::Scene::create();
+    CGamingScence* scene = CGamingScence::create();
+    ASSERT_NE(scene, nullptr);
+    running->addChild(scene);
+    harness.run(running);
+    scene->dispath(-1, nullptr);  // what the loading screen sends when it is done
+    ASSERT_NE(scene->getChildByTag(38), nullptr) << mode;
+    EXPECT_EQ(
+        dynamic_cast<host::Autoplayer*>(scene->getChildByTag(host::kAutoplayerTag)) != nullptr,
+        mode == eSM_SingleMission)
+        << mode;
+    CGamingScence::setViewObserver({});
+    CGamingScence::setViewFactory({});
+    CLayerManager::getInst()->reset();
+  }
 }
 
 }  // namespace
