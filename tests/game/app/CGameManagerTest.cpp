@@ -261,9 +261,18 @@ TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePause
   EXPECT_EQ(CNodeData::getInst()->width, 7);
   EXPECT_EQ(CNodeData::getInst()->totalRows, 14);
   EXPECT_NE(CNodeData::getInst()->getNodeData({6, 13})->node, nullptr);
-  EXPECT_FALSE(view->isControllable());
-  view->dispath(CNodeView::kMsgStartPlay, nullptr);
-  EXPECT_TRUE(view->isControllable());
+  // The display's start countdown hands control over; a tap then signs a closed cell.
+  ASSERT_TRUE(harness.stepUntil([view] { return view->isControllable(); }, 10));
+  tagNodeData* closed = nullptr;
+  for (tagNodeData& cell : CNodeData::getInst()->cells) {
+    if (closed == nullptr && cell.y >= 2 && cell.type != eNT_Prop && !cell.isOpened) closed = &cell;
+  }
+  ASSERT_NE(closed, nullptr);
+  engine::Vec2 point;
+  view->coordinateToPos({closed->x, closed->y}, point);
+  harness.tap(point);
+  harness.stepFor(0.5f);
+  EXPECT_TRUE(closed->isSigned);
 
   CGameManager::getInst()->msgDispath(0, nullptr);
   EXPECT_TRUE(CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted);
@@ -286,6 +295,8 @@ TEST_F(CGameManagerTest, AMissionStartsOnItsMapInTheMissionView) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(CNodeData::getInst()->blockRows, map->height);
   EXPECT_EQ(CNodeData::getInst()->mineCount, map->mineCount);
+  // The mission display plays its countdown on the view's message 1 and then gives control.
+  ASSERT_TRUE(harness.stepUntil([view] { return view->isControllable(); }, 10));
 }
 
 TEST_F(CGameManagerTest, EveryStateChangeClearsRequestsStopsEffectsAndShowsTheToolbar) {
