@@ -1,16 +1,13 @@
 // BoardScene: the host's board scene (see BoardScene.h).
 #include "host/BoardScene.h"
 
-#include "Game/CBaseNode.h"
 #include "Game/CGameDataManager.h"
-#include "Game/CNodeData.h"
+#include "Game/CMatchGameView.h"
 #include "Game/CNodeView.h"
 #include "app/CLayerManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
-#include "engine/ui/Sprite.h"
-#include "net/DataCenter.h"
 
 namespace host {
 
@@ -35,71 +32,23 @@ DataGameParamer previewParamer() {
   return paramer;
 }
 
-// The board rules with the scrolling of a generated board: three or more complete rows at the
-// top scroll so that two stay, and a new block is appended before the window reaches the end.
-class BoardPreview : public CNodeView {
+// The match board of the game on the preview's parameters; lives refill when they run out.
+class BoardPreview : public CMatchGameView {
  public:
-  static BoardPreview* create() { return engine::createObject<BoardPreview>(); }
-
-  bool init() override {
-    if (!CNodeView::init()) return false;
-    paramer_ = previewParamer();
-    CNodeData* board = CNodeData::getInst();
-    board->reset();
-    board->timeItemsLeft = board->wordItemsLeft = 10;
-    board->createEmptyMap(7, DataGameParamer::kDefaultRowUnit);
-    board->fillWithParamer(paramer_);
-    if (engine::Sprite* background = engine::Sprite::create("gaming_bg.png")) {
-      background->setPosition({320, 480});
-      addChild(background, 0);
-    }
-    initGameView(board->width);
-    setTipIntervals(1, 4, -1);
-    scheduleUpdate();
-    return true;
+  static BoardPreview* create() {
+    *CGameDataManager::getInst()->getDataGameParamer() = previewParamer();
+    return engine::createObject<BoardPreview>();
   }
 
   void update(float dt) override {
-    CNodeView::update(dt);
     DataGamingInfo* info = CGameDataManager::getInst()->getDataGamingInfo();
     if (info->isInterrupted && info->lives == 0) {
       CLayerManager::getInst()->showUI(eLT_Relive, false);
       info->mineRevives = 0;
       dispath(kMsgRevive, nullptr);
     }
-    if (popping) return;
-    CNodeData* board = CNodeData::getInst();
-    translateCheck(board->topRow);
-    const int complete = popUpCheck(board->topRow);
-    if (complete < 3 || (pendingEffects > 0 && !DataCenter::getBool(kFlagRowRemovalRunning))) {
-      return;
-    }
-    popRows = complete - 2;
-    const int top = board->topRow + popRows;
-    while (top + 2 * visibleRows > board->totalRows) extend();
-    gameAreaPopUp();
-    board->topRow = top;
-    extraRewards(top);
+    CMatchGameView::update(dt);
   }
-
- private:
-  void extend() {
-    CNodeData* board = CNodeData::getInst();
-    const int lastRow = board->totalRows - 1;
-    board->extendMap(paramer_);
-    logicGameView(nextCellPos);
-    // The last row of the old block has new neighbours below: its digits may have changed.
-    for (int column = 0; column < board->width; ++column) {
-      tagNodeData* cell = board->getNodeData({column, lastRow});
-      if (cell == nullptr || cell->node == nullptr) continue;
-      cell->node->faceType = cell->type == eNT_Prop ? eNT_Prop : (cell->digit > 0 ? 1 : 0);
-      cell->node->digit = cell->digit;
-      cell->node->itemType = cell->itemType;
-      if (cell->isOpened && cell->type != eNT_Mine) cell->node->open(false);
-    }
-  }
-
-  DataGameParamer paramer_;
 };
 
 // The water props' target picker: the first touch goes to the board as the target; the board

@@ -1,6 +1,6 @@
-// BoardScene: a playable board in the desktop window (`game --board`), reachable before the game
-// views of the missions and matches exist: a generated board that grows as it scrolls, dug,
-// signed and chorded with the mouse. Lives refill when they run out, so play goes on.
+// BoardScene: a playable board in the desktop window (`game --board`) without logging in: the
+// game's match view on a generated board rich in props, grown as it scrolls, dug, signed and
+// chorded with the mouse. Lives refill when they run out, so play goes on.
 #pragma once
 
 namespace host {

@@ -120,6 +120,7 @@ TEST_F(MatchViewTest, TenMinutesOfPlayKeepTheBoardBounded) {
     // Sprites go by their height on screen, which trails the model while a scroll runs.
     ASSERT_LE(view->getBoardLayer()->getChildrenCount(), 6 * blockCells) << time;
     ASSERT_EQ(view->getBoardLayer()->getParent(), view->getClipLayer());
+    ASSERT_LE(view->getClipLayer()->getChildrenCount(), 2 * blockCells) << time;
     expectCellsPointIntoTheBoardLayer();
   }
   EXPECT_GT(board().topRow, 2000) << "the match barely moved";
