@@ -153,7 +153,6 @@ GameOptions HostOptions::game() const {
   GameOptions game;
   game.serverUrl = server;
   game.caFile = caFile;
-  game.autoplay = autoplay;
   game.mapEditor = editor;
   return game;
 }

@@ -1,7 +1,7 @@
 // HostOptions: the desktop host's command line, the only place the run's choices come from.
-// What the game reads (server address, CA bundle, autoplay) goes over as one GameOptions at
-// launch; account type, channel and language make the desktop platform; the writable and
-// resource folders go straight to FileUtils.
+// What the game reads (server address, CA bundle, map editor) goes over as one GameOptions at
+// launch; the autoplayer is the host's own; account type, channel and language make the desktop
+// platform; the writable and resource folders go straight to FileUtils.
 #pragma once
 
 #include <optional>

@@ -10,8 +10,6 @@ struct GameOptions {
   // empty: the values of the settings file.
   std::string serverUrl;
   std::string caFile;
-  // The autoplayer plays the games instead of a player.
-  bool autoplay = false;
   // The developers' map editor replaces the menu (the released game never sets it).
   bool mapEditor = false;
 };

@@ -45,7 +45,7 @@ TEST(HostOptionsTest, SwitchesAreRead) {
   GameOptions game = options->game();
   EXPECT_EQ(game.serverUrl, "https://127.0.0.1:8443");
   EXPECT_EQ(game.caFile, "/tmp/ca.pem");
-  EXPECT_TRUE(game.autoplay);
+  EXPECT_TRUE(options->autoplay);
   EXPECT_TRUE(game.mapEditor);
 
   host::applyFolders(*options);
@@ -58,7 +58,6 @@ TEST(HostOptionsTest, TheLaunchHandsTheGameItsOptions) {
   testing_support::EngineHarness harness;
   harness.boot();
   setenv("GAME_SERVER_URL", "https://stale.invalid", 1);
-  setenv("GAME_AUTOPLAY", "1", 1);
   setenv("GAME_CHANNEL_TYPE", "2010001", 1);
   std::string error;
   auto options = host::parseOptions(
@@ -69,7 +68,6 @@ TEST(HostOptionsTest, TheLaunchHandsTheGameItsOptions) {
 
   EXPECT_EQ(gameOptions().serverUrl, "") << "empty: the settings file's address";
   EXPECT_EQ(gameOptions().caFile, "/tmp/ca.pem");
-  EXPECT_FALSE(gameOptions().autoplay);
   Platform* platform = PlatformMgr::getInstance().getPlatform();
   EXPECT_EQ(platform->getAccountType(), 3);
   EXPECT_EQ(platform->getChannelType(), kPublisherChannel);
@@ -100,7 +98,7 @@ TEST(HostOptionsTest, NoSwitchesMeansAWindow) {
   ASSERT_TRUE(options);
   EXPECT_TRUE(options->windowed());
   EXPECT_DOUBLE_EQ(options->seconds, 0);
-  EXPECT_FALSE(options->game().autoplay);
+  EXPECT_FALSE(options->autoplay);
   EXPECT_FALSE(options->game().mapEditor);
   EXPECT_EQ(options->mission, 0);
 }
