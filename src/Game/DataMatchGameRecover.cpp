@@ -109,8 +109,11 @@ int DataMatchGameRecover::recover(int matchId) {
   gaming->isTimedGame = unit.gamingInfo[flags + 2] != 0;
   gaming->isFinished = unit.gamingInfo[flags + 3] != 0;
   // The file is outside input: a damaged unit must not hand the board more lives than it has
-  // hearts for, nor a negative count.
+  // hearts for, nor a negative count, nor an item that does not exist.
   gaming->lives = std::clamp(gaming->lives, 0, 3);
+  for (int& id : strengthen->strengthenIds) {
+    if (id < eST_Item01 || id > eST_Empty) id = eST_Empty;
+  }
   return unit.gameStarted;
 }
 

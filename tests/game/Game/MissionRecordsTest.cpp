@@ -250,6 +250,7 @@ TEST_F(MissionRecords, RestoredValuesAreClamped) {
   bytes[4 + lives] = 7;
   for (size_t i = 0; i < 4; ++i) bytes[4 + flags + i] = 5;
   bytes[4 + 12 + 12] = 9;  // the strengthen record's changed flag
+  bytes[4 + 12 + 4] = 99;  // slot 1 holds no item there is
   for (size_t i = 0; i < 4; ++i)
     bytes[4 + 92 + lives + i] = static_cast<char>(i == 0 ? 0xFE : 0xFF);
   ASSERT_TRUE(engine::FileUtils::writeFileAtomically(DataMatchGameRecover::filePath(), bytes));
@@ -264,6 +265,7 @@ TEST_F(MissionRecords, RestoredValuesAreClamped) {
     EXPECT_EQ(live[offsetof(DataGamingInfo, isInterrupted) + i], 1) << i;
   }
   EXPECT_TRUE(manager->getDataStrengthen()->changed);
+  EXPECT_EQ(manager->getDataStrengthen()->getStrengthenId(1), eST_Empty);
   ASSERT_EQ(loaded.recover(2), 1);
   EXPECT_EQ(info->lives, 0);
 }
