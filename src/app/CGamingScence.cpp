@@ -11,6 +11,7 @@
 #include "app/CPlaceholderUI.h"
 #include "app/CSoundManager.h"
 #include "engine/io/FileUtils.h"
+#include "net/DataCenter.h"
 #include "net/EventCenter.h"
 
 namespace {
@@ -66,6 +67,8 @@ void CGamingScence::dispath(int type, void* data) {
     buildGameView();
   } else if (type == 0) {
     CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted = true;
+    // The board's timed props wait under the pause menu.
+    DataCenter::setBool(kFlagPaused, true);
     CLayerManager* layers = CLayerManager::getInst();
     layers->lostControll(eLT_MissionHud);
     layers->lostControll(eLT_GameView);

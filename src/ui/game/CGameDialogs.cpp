@@ -146,8 +146,8 @@ bool CUI02_06::init() {
   std::vector<engine::MenuItem*> items;
   const DataGamingInfo* game = gamingInfo();
   if (matchVariant_) {
-    // The relives already used: the one on this loss was counted when the dialog was offered.
-    reliveCount_ = std::clamp(game->mineRevives - 1, 0, 2);
+    // The relives already used (the board counts this offer once the dialog is up).
+    reliveCount_ = std::clamp(game->mineRevives, 0, 2);
     items.push_back(menuItemImage("ui02_06_btn_relive.png", "ui02_06_btn_relive_2.png", 320, 300,
                                   kReliveTag, false));
   } else {
@@ -334,8 +334,7 @@ void CUI02_11::addOkButton(int tag) {
 }
 
 void CUI02_11::loadLevelUpUI(int level, int coins) {
-  // The tool lists start afresh for the next game.
-  CGameDataManager::getInst()->getDataStrengthen()->reset();
+  resetToolLists();
   auto* title = engine::Sprite::create("ui02_11_title_lv.png");
   title->setPosition(320, 700);
   addChild(title, 1, kTitleTag);

@@ -390,6 +390,7 @@ void CGameHud::itemStarEffectCB() {
 
 void CGameHud::showLostLifeTip(const char* picture) {
   CLayerManager::getInst()->lostControll(eLT_GameView);
+  onControll();  // the next touch anywhere hides the tip
   tipShown_ = true;
   stopTimeUpEffect();
   engine::Sprite* tip = engine::Sprite::create(picture);
@@ -419,9 +420,11 @@ void CGameHud::handleEvents(int eventId, void* data) {
     case kEventFirstWrongSign: {
       // Each tip once per display: the subscription goes with the first.
       EventCenter::unsubscribe(eventId, this);
-      DataMissionLockInfo* progress = CGameDataManager::getInst()->getDataMissionLockInfo();
-      const int flagIndex = eventId == kEventFirstStepMine ? 31 : 32;
-      if (progress->getMissionValue(flagIndex) <= 0 || data != nullptr) {
+      const DataMissionLockInfo* progress = CGameDataManager::getInst()->getDataMissionLockInfo();
+      const int seen = eventId == kEventFirstStepMine
+                           ? progress->info[DataMissionLockInfo::kFirstStepMine]
+                           : progress->info[DataMissionLockInfo::kFirstWrongSign];
+      if (seen == 0) {
         showLostLifeTip(eventId == kEventFirstStepMine ? "tipStepMine.png" : "tipWrongSign.png");
       }
       break;
@@ -824,11 +827,6 @@ void CUI02_04::dispath(int type, void* data) {
       scoreEffect(kPopUpAt, points);
       break;
     }
-    case kMsgRevived:
-      lifeEffectCB();
-      refreshTime();
-      if (!ended_ && !isClockTicking()) startClock();
-      break;
     default:
       CGameHud::dispath(type, data);
       break;

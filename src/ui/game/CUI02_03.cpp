@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "Game/CGameDataManager.h"
-#include "Game/DataGameParamer.h"
 #include "Game/DataGamingInfo.h"
 #include "Game/DataMissionLockInfo.h"
 #include "Public/UIHelpers.h"
@@ -49,9 +48,7 @@ bool CUI02_03::init() {
     progress->save();
     net->requestSetPassLevel(mission + 1, game->score, best, game->timeLeft);
     loadSuccessUI(stars_);
-    DataGameParamer* parameters = data->getDataGameParamer();
-    parameters->setCarryPropVec({}, 0);
-    parameters->setFreePropVec({});
+    resetToolLists();
     const int unlocked = progress->getMaxUnlockIdx();
     if (unlocked < 2 || unlocked > 7) showNetModelButton();
   } else {

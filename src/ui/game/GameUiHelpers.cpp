@@ -1,6 +1,8 @@
 // Small pieces the in-game screens share (see GameUiHelpers.h).
 #include "ui/game/GameUiHelpers.h"
 
+#include "Game/CGameDataManager.h"
+#include "Game/DataGameParamer.h"
 #include "Public/UIHelpers.h"
 #include "app/CBaseUI.h"
 #include "app/CLayerManager.h"
@@ -43,4 +45,10 @@ void removeAtNextFrame(engine::Node* node) {
   node->setVisible(false);
   engine::RefPtr<engine::Node> self(node);
   parent->runAction(engine::CallFunc::create([self] { self->removeFromParent(); }));
+}
+
+void resetToolLists() {
+  DataGameParamer* parameters = CGameDataManager::getInst()->getDataGameParamer();
+  parameters->setCarryPropVec({}, 0);
+  parameters->setFreePropVec({});
 }

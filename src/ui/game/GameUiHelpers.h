@@ -17,5 +17,7 @@ engine::Node* addDimMask(engine::Node* dialog, int tag);
 // Hides `screen` through the layer manager and removes it at the next frame (its own menu
 // callback may still be on the stack).
 void closeScreen(CBaseUI* screen, int layerId);
+// The tools carried into a game and the free ones start afresh for the next game.
+void resetToolLists();
 // Takes `node` off its tag and removes it at the next frame.
 void removeAtNextFrame(engine::Node* node);

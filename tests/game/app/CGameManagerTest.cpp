@@ -276,6 +276,7 @@ TEST_F(CGameManagerTest, AMatchGameGetsItsDisplayAndThePauseMessageOpensThePause
 
   CGameManager::getInst()->msgDispath(0, nullptr);
   EXPECT_TRUE(CGameDataManager::getInst()->getDataGamingInfo()->isInterrupted);
+  EXPECT_TRUE(DataCenter::getBool(kFlagPaused));
   EXPECT_FALSE(view->isControllable());
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionPause), nullptr);
 }

@@ -81,13 +81,13 @@ TEST_F(GameDialogsTest, AFailedPaymentKeepsTheDialogAndGivesNothing) {
 TEST_F(GameDialogsTest, MatchRelivesCostMoreEachTimeAndClosingEndsTheGame) {
   data()->getDataGameStartInfo()->startMode = eSM_MatchBoard;
   data()->getDataMatchGameInfo()->coins = 1000;
-  // The board counts the offer before it opens the dialog: 1, 2, 3 for the first three.
-  for (int offered : {1, 2, 3}) {
-    data()->getDataGamingInfo()->mineRevives = offered;
+  // The relives used before each offer: the board counts an offer once the dialog is up.
+  for (int used : {0, 1, 2}) {
+    data()->getDataGamingInfo()->mineRevives = used;
     auto* dialog = dynamic_cast<CUI02_06*>(show(eLT_Relive, 100));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(CUI02_06::isMatchVariant());
-    EXPECT_EQ(dialog->getPrice(), CUI02_06::kRelivePrices[offered - 1]);
+    EXPECT_EQ(dialog->getPrice(), CUI02_06::kRelivePrices[used]);
     EXPECT_EQ(dialog->getSeconds(), 0);
     ASSERT_TRUE(tapItem(eLT_Relive, CUI02_06::kCloseTag));
     harness.stepFrames(2);
