@@ -6,18 +6,23 @@
 #include <cstdint>
 
 #include "Game/CGameDataManager.h"
+#include "Game/CNodeView.h"
 #include "Game/DataGamingInfo.h"
 #include "Game/DataMissionLockInfo.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "app/CStringManager.h"
 #include "net/CNetDelegate.h"
+#include "net/EventCenter.h"
 #include "net/MatchRecords.h"
 #include "tests/game/ui/GameScreensTestSupport.h"
 #include "tests/support/UiInspect.h"
+#include "ui/game/CCollectionsManager.h"
 #include "ui/game/CGameDialogs.h"
+#include "ui/game/CGameHud.h"
 #include "ui/game/CGameLoadingUI.h"
 #include "ui/game/CUI02_03.h"
+#include "ui/game/CUI02_08.h"
 
 namespace {
 
@@ -155,6 +160,61 @@ TEST_F(GameDialogsTest, LoadingTakesThreeStepsAndTheTipsWrapAround) {
   EXPECT_EQ(loading->getStep(), 1);
   harness.stepFor(2.5f);
   EXPECT_EQ(layer(eLT_GameLoading), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDialogsTest, AWordItemLightsItsGlyphAndTheOverlaySlidesAway) {
+  CCollectionsManager* words = CCollectionsManager::getInst();
+  words->setStringIndex(0);
+  words->setFontTag(0);
+  ASSERT_GT(words->getFontCount(), 0);
+  show(eLT_MissionHud);
+  tagItemGainInfo item{eNIT_Word, {320, 300}};
+  EventCenter::post(CGameHud::kEventItemGained, &item);
+  CBaseUI* overlay = layer(eLT_WordOverlay);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_NE(words->getFontTag(), 0u) << "one glyph is collected";
+  int lit = 0;
+  harness.stepFor(0.6f);  // the flight
+  for (int i = 0; i < words->getFontCount(); ++i) {
+    if (testing_support::spriteShows(overlay->getChildByTag(CUI02_08::kTileTag + i)) ==
+        "collection_bg_01.png") {
+      ++lit;
+    }
+  }
+  EXPECT_EQ(lit, 1);
+  harness.stepFor(2.5f);
+  EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(GameDialogsTest, TheLevelUpDialogShowsTheLevelAndAnswersTheSettlement) {
+  auto* dialog = show(eLT_LevelUp, 20);
+  ASSERT_NE(dialog, nullptr);
+  CUI02_11::tagReward reward{7, 120};
+  CLayerManager::getInst()->dispath(eLT_LevelUp, CUI02_11::kMsgLevelUp, &reward);
+  EXPECT_EQ(testing_support::labelText(dialog->getChildByTag(CUI02_11::kLevelTag)), "7");
+  EXPECT_EQ(testing_support::labelText(dialog->getChildByTag(CUI02_11::kCoinsTag)), "120");
+  EXPECT_NE(testing_support::labelText(dialog->getChildByTag(CUI02_11::kTextTag)).find("7%"),
+            std::string::npos);
+  auto* settlement = game_screens_test::RecordingView::create();
+  sceneLayer->addChild(settlement, 5, eLT_ScoreCount);
+  ASSERT_TRUE(tapItem(eLT_LevelUp, CUI02_11::kLevelOkTag));
+  EXPECT_TRUE(settlement->received(CUI02_11::kMsgLevelUp));
+  harness.stepFrames(2);
+  EXPECT_EQ(layer(eLT_LevelUp), nullptr);
+}
+
+TEST_F(GameDialogsTest, TheWaterCatcherHandsTheTouchToTheBoardUntilItIsClosed) {
+  show(eLT_WaterAim, 30);
+  harness.tap({200, 400});
+  EXPECT_TRUE(view->received(CUI02_13::kMsgTargetPicked));
+  CLayerManager::getInst()->dispath(eLT_WaterAim, CUI02_13::kMsgClose, nullptr);
+  harness.stepFrames(2);
+  EXPECT_EQ(layer(eLT_WaterAim), nullptr);
 }
 
 }  // namespace
