@@ -9,6 +9,7 @@
 #include "Game/CNodeData.h"
 #include "Game/CNodeView.h"
 #include "Game/DataGamingInfo.h"
+#include "Game/DataMatchGameRecover.h"
 #include "Game/DataMissionLockInfo.h"
 #include "Game/DataStrengthen.h"
 #include "Public/UIHelpers.h"
@@ -849,7 +850,10 @@ void CUI02_04::activeStrengthenIcon(int itemId) {
 
 void CUI02_04::pause() {
   CGameHud::pause();
-  CGameDataManager::getInst()->getDataMatchGameRecover()->save();
+  // The round can be resumed from here; the rolls already paid for stay with it.
+  DataMatchGameRecover* recover = CGameDataManager::getInst()->getDataMatchGameRecover();
+  const int matchId = TempGameResultData::instance()->matchId;
+  recover->restore(matchId, 1, recover->getRecoverUnit(matchId).rollCount);
 }
 
 void CUI02_04::endBonusShown() {

@@ -42,6 +42,7 @@ bool CUI02_03::init() {
   if (passed_) {
     CSoundManager::getInst()->playSound(CSoundManager::eST_Win);
     stars_ = progress->getStarJuge(mission, game->score);
+    game->result = stars_;
     const int best = std::max(progress->getMissionValue(mission), stars_);
     progress->setMissionValue(mission, best);
     progress->unLockNextMission(mission);

@@ -4,9 +4,12 @@
 // next screen opens.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeView.h"
 #include "Game/DataGamingInfo.h"
+#include "Game/DataMatchGameRecover.h"
 #include "Game/DataStrengthen.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
@@ -208,6 +211,33 @@ TEST_F(GameHudTest, TheMatchEndBonusIsCountedUpBeforeTheSettlementOpens) {
   EXPECT_EQ(game()->score, 1120);
 }
 
+TEST_F(GameHudTest, TheMatchPauseKeepsTheRoundForRecoveryAndItsRolls) {
+  CGameDataManager::getInst()->getDataGameStartInfo()->startMode = eSM_MatchBoard;
+  TempGameResultData::instance()->gameMode = 1;
+  TempGameResultData::instance()->matchId = 4242;
+  DataMatchGameRecover* recover = CGameDataManager::getInst()->getDataMatchGameRecover();
+  recover->restore(4242, 0, 2);  // two rolls bought on the tools screen
+  show(eLT_MatchHud);
+  harness.stepFor(2);
+  game()->score = 777;
+  harness.tap({590, 900});
+  EXPECT_TRUE(DataCenter::getBool(kFlagPaused));
+  ASSERT_NE(layer(eLT_MatchPause), nullptr);
+  const DataMatchGameRecover::tagRecoverUnit unit = recover->getRecoverUnit(4242);
+  EXPECT_EQ(unit.gameStarted, 1);
+  EXPECT_EQ(unit.rollCount, 2);
+  DataGamingInfo saved;
+  std::memcpy(&saved, unit.gamingInfo, sizeof saved);
+  EXPECT_EQ(saved.score, 777);
+  const int held = game()->timeLeft;
+  harness.stepFor(3);
+  EXPECT_EQ(game()->timeLeft, held);
+  ASSERT_TRUE(tapItem(eLT_MatchPause, CUI02_05::kContinueTag));
+  EXPECT_FALSE(DataCenter::getBool(kFlagPaused));
+  EXPECT_FALSE(game()->isInterrupted);
+  recover->remove(4242);
+}
+
 }  // namespace
 
 namespace {
@@ -229,5 +259,4 @@ TEST_F(GameHudTest, AnEquippedItemThatABonusCountsBeatsOnTheMatchDisplay) {
   harness.stepFor(0.4f);
   EXPECT_FLOAT_EQ(icon->getScaleX(), 0.4f) << "and settles back";
 }
-
 }  // namespace
