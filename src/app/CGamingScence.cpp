@@ -8,11 +8,11 @@
 #include "Game/CSingleGameView.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
-#include "app/CPlaceholderUI.h"
 #include "app/CSoundManager.h"
 #include "engine/io/FileUtils.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
+#include "tutorial/CTutorialView.h"
 
 namespace {
 
@@ -21,18 +21,18 @@ CGamingScence::ViewFactory& viewFactory() {
   return factory;
 }
 
-// The game view of a start mode; a named placeholder stands for a view not written yet.
+// The game view of a start mode.
 CBaseUI* createGameView(int startMode, int missionIndex, bool tutorial) {
   switch (startMode) {
     case eSM_SingleMission:
-      if (tutorial) return CPlaceholderUI::create("CTutorialView");
+      if (tutorial) return CTutorialView::create();
       return CSingleGameView::create();
     case eSM_MatchBoard:
       return CMatchGameView::create();
     case eSM_MapEditor:
       return CEditView::create();
     case eSM_Tutorial:
-      return CPlaceholderUI::create("CTutorialView");
+      return CTutorialView::create();
     default:
       return nullptr;
   }

@@ -34,6 +34,7 @@
 #include "net/NetDialogs.h"
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tutorial/CTutorialView.h"
 
 namespace {
 
@@ -224,9 +225,7 @@ TEST_F(CGameManagerTest, WithTheTutorialDueTheMenuBecomesTheTutorialGame) {
   EXPECT_EQ(start->startMode, 3);
   EXPECT_EQ(start->missionIndex, 98);
   // The loading screen hands over and the tutorial view is built under tag 38.
-  auto* view = dynamic_cast<CPlaceholderUI*>(current()->getChildByTag(eLT_GameView));
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->getScreenName(), "CTutorialView");
+  EXPECT_NE(dynamic_cast<CTutorialView*>(current()->getChildByTag(eLT_GameView)), nullptr);
   EXPECT_EQ(current()->getChildByTag(eLT_GameLoading), nullptr);
 }
 
