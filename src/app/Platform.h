@@ -4,6 +4,7 @@
 // the desktop host its own (host/DesktopPlatform.h) through PlatformMgr.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ class Platform {
   virtual void printLog(const std::string& text) {}
   // Opens `url`; with `exitAfter` the application then ends.
   virtual void openURL(const std::string& url, bool exitAfter);
+  // Fills `buffer` from the system's cryptographically secure random source (passwords are
+  // drawn from it, never from the game's lrand48); false when the source failed.
+  virtual bool secureRandom(void* buffer, std::size_t size);
 };
 
 // Holds the installed platform; until one is installed, the do-nothing base.

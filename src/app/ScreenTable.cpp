@@ -6,6 +6,9 @@
 
 #include "Game/CUI01_02.h"
 #include "Game/CUI01_03.h"
+#include "account/CCreateRoleUI.h"
+#include "account/CLoginUI.h"
+#include "account/CPondletLoginUI.h"
 #include "app/CBaseUI.h"
 #include "app/LayerIds.h"
 #include "ui/game/CGameDialogs.h"
@@ -24,9 +27,9 @@ CBaseUI* screen() {
 CBaseUI* emptyLayer() { return CBaseUI::create(); }
 
 constexpr tagScreenRow kScreens[] = {
-    {eLT_Login, "CLoginUI", nullptr},
-    {eLT_PondletLogin, "CPondletLoginUI", nullptr},
-    {eLT_CreateRole, "CCreateRoleUI", nullptr},
+    {eLT_Login, "CLoginUI", screen<CLoginUI>},
+    {eLT_PondletLogin, "CPondletLoginUI", screen<CPondletLoginUI>},
+    {eLT_CreateRole, "CCreateRoleUI", screen<CCreateRoleUI>},
     {eLT_RankChallenge, "CRankChallenge", nullptr},
     {eLT_MapEditorEntry, "CUI01_02", screen<CUI01_02>},
     {eLT_MissionSelect, "CUI01_03", screen<CUI01_03>},

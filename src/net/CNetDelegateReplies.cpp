@@ -48,8 +48,10 @@ const char* text(const char* key) { return CStringManager::getInst()->getString(
 
 bool isShown(int layer) { return layers()->getShownLayers().count(layer) != 0; }
 
-// The own account kinds: the game's own and the publisher's two.
-bool isOwnAccountKind(int kind) { return kind == 0 || kind == 7 || kind == 8; }
+// The own account kinds: the game's own, the publisher's two, and the two Facebook kinds of the
+// publisher screen, which go through the login screens like the others (their login replies are
+// answered there, not by the automatic platform login).
+bool isOwnAccountKind(int kind) { return kind == 0 || (kind >= 5 && kind <= 8); }
 
 void postEvent(int eventId, void* data = nullptr) { EventCenter::post(eventId, data); }
 
@@ -596,7 +598,7 @@ void CNetDelegate::registerPlatformAccount() {
 void CNetDelegate::handleRegister(const JsonItem& reply) {
   CAppDataRecive::recRegisterData(reply);
   const int kind = platform()->getAccountType();
-  if (kind == 0) {
+  if (kind == 0 || kind == 5 || kind == 6) {
     postEvent(3);
   } else if (kind == 7 || kind == 8) {
     postEvent(57);
@@ -624,10 +626,8 @@ void CNetDelegate::handleLogin(const JsonItem& reply) {
       requestGetTaskRewardList();
       account->password = platform()->getPassword();
       platform()->initUmsGetUID(account->nick);
-      if (kind != 5 && kind != 6) {
-        CFileManager::instance()->writeUserInf(1, platform()->getAccount(),
-                                               platform()->getPassword());
-      }
+      CFileManager::instance()->writeUserInf(1, platform()->getAccount(),
+                                             platform()->getPassword());
       setbIsGameStateMenu(false);
       requestHasOpenMission();
     } else if (status == kStatusNoAccount) {

@@ -28,6 +28,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/LabelTTF.h"
 #include "net/AccountRecords.h"
+#include "net/CAppDataRecive.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
@@ -194,6 +195,12 @@ TEST_F(CGameManagerTest, TouchingTheLogoGoesToRoleCreationOrTheMenu) {
   EXPECT_FALSE(DataCenter::getBool(kFlagNetworkFailureFatal));
   EXPECT_TRUE(DataCenter::getBool(kFlagJustLoggedIn));
 
+  // The role screen made the player a new hand and asked for a nickname (its waiting indicator
+  // holds the touches); a player who has a name already is none of that.
+  DataCenter::setBool(kFlagTutorialDue, false);
+  CLayerManager::getInst()->removeLayer(eLT_CreateRole);
+  CAppDataRecive::delAlAcId();
+  CProcessLayer::freeInstance();
   CAccountData::instance()->nick = "小草";
   harness.tap({320, 480});
   harness.stepFor(1.0f);

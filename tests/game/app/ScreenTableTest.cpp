@@ -17,9 +17,6 @@ namespace {
 // The ids whose screen is still a CPlaceholderUI, one a line.
 // clang-format off
 const std::set<int> kPlaceholderIds = {
-    eLT_Login,
-    eLT_PondletLogin,
-    eLT_CreateRole,
     eLT_RankChallenge,
     eLT_MatchLobby,
     eLT_NewMatch,

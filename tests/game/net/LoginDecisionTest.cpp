@@ -45,9 +45,11 @@ TEST_F(ReplyTest, LoginDecisionByAccountKindAndStatus) {
       {0, R"({"status":26})", {}, {}, false, false, true, false, 0},
       {7, R"({"status":41})", {}, {}, false, false, true, false, -1},
       {0, R"({"status":9})", {}, {}, false, false, false, true, -1},
+      // The publisher screen's Facebook kinds are answered there like the own kinds.
+      {5, loginOk("grass"), {1080, 1033, 1049}, {4}, false, true, false, false, -1},
+      {6, R"({"status":26})", {}, {}, false, false, true, false, 0},
       // Platform accounts go to the logo state through the mission list; 26 registers.
       {4, loginOk("grass"), {1080, 1033, 1049}, {}, false, false, false, false, 1},
-      {5, loginOk("grass"), {1080, 1033, 1049}, {}, false, false, false, false, -1},
       {4, R"({"status":26})", {1000}, {}, false, false, false, false, 0},
       {4, R"({"status":9})", {}, {}, false, false, false, true, -1},
   };
@@ -146,7 +148,8 @@ TEST_F(ReplyTest, PlatformRegistrationAndLoginNeverPingPong) {
 }
 
 TEST_F(ReplyTest, OwnAccountRegistrationRepliesOnlyPostTheirEvent) {
-  for (auto [kind, event] : {std::pair{0, 3}, std::pair{7, 57}, std::pair{8, 57}}) {
+  for (auto [kind, event] :
+       {std::pair{0, 3}, std::pair{5, 3}, std::pair{6, 3}, std::pair{7, 57}, std::pair{8, 57}}) {
     boot(kind);
     reply_test::EventLog log;
     log.listen({3, 57});

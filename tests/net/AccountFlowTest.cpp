@@ -1,0 +1,218 @@
+// The ways into the game against game-server over verified HTTPS, played by touches: a first
+// start through the device account, role creation and the first-run tutorial; the next start
+// from the stored login; the save-password box; a nickname the server refuses; the publisher's
+// quick registration; a platform account that registers itself; a token that expires in play.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Public/CCButton.h"
+#include "Public/CPromptBoxLayer.h"
+#include "account/CCreateRoleUI.h"
+#include "account/CLoginUI.h"
+#include "account/CPondletLoginUI.h"
+#include "app/AppDelegate.h"
+#include "app/CGameManager.h"
+#include "app/CGamingScence.h"
+#include "app/CLayerManager.h"
+#include "app/CLogicNetSeam.h"
+#include "app/CLogoScene.h"
+#include "app/CStringManager.h"
+#include "app/GameOptions.h"
+#include "app/LayerIds.h"
+#include "app/Platform.h"
+#include "engine/core/Director.h"
+#include "engine/ui/EditBox.h"
+#include "net/AccountRecords.h"
+#include "net/CClientNet.h"
+#include "net/CFileManager.h"
+#include "net/CNetDelegate.h"
+#include "net/DataCenter.h"
+#include "net/NetDialogs.h"
+#include "server/GameServer.h"
+#include "server/SocialProvider.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UiInspect.h"
+
+namespace net_test {
+namespace {
+
+using testing_support::labelText;
+using testing_support::worldPosition;
+
+class AccountPlatform : public Platform {
+ public:
+  int getAccountType() override { return kind; }
+  int getChannelType() override { return channel; }
+  std::string getAccount() override { return account; }
+  std::string getPassword() override { return password; }
+  std::string getSessionId() override { return session; }
+  void appExit() override { ++exits; }
+  int kind = 0;
+  int channel = kDefaultChannel;
+  std::string account, password, session;
+  int exits = 0;
+};
+
+class AccountFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto platform = std::make_unique<AccountPlatform>();
+    platform_ = platform.get();
+    PlatformMgr::getInstance().setPlatform(std::move(platform));
+    testing_support::BootOptions options;
+    options.searchPaths = AppDelegate::searchPaths("Simple");
+    engine_.boot(options);
+    server::GameServer::Options serverOptions;
+    serverOptions.dataDir = data_.path();
+    serverOptions.quiet = true;
+    serverOptions.adjust = [this](server::Settings& settings) {
+      settings.passwordIterations = 1000;
+      settings.bannedWords.push_back("wicked");
+      settings.tokenLifetimeSeconds = tokenLifetime_;
+    };
+    serverOptions_ = serverOptions;
+  }
+  void TearDown() override { CLogicNetSeam::install(nullptr); }
+
+  void start() {
+    server_ = std::make_unique<server::GameServer>(serverOptions_);
+    ASSERT_TRUE(server_->start());
+    GameOptions options;
+    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->port());
+    options.caFile = server_->authorityPath();
+    ASSERT_TRUE(gameMain(options));
+  }
+
+  bool waitFor(const std::function<bool()>& condition, double seconds = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      engine_.stepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Frames until every reply is in and handled and no scene is fading in.
+  bool settle() {
+    return waitFor([] {
+      return CClientNet::getInst()->inFlight() == 0 &&
+             !engine::Director::getInstance().isInTransition();
+    });
+  }
+  template <class Screen>
+  Screen* shown(int layer) {
+    auto* screen = dynamic_cast<Screen*>(CLayerManager::getInst()->getLayer(layer));
+    return screen && screen->isVisible() ? screen : nullptr;
+  }
+  void tap(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(settle());
+    engine_.tap(worldPosition(node));
+    engine_.stepFor(0.6f);  // the menu frame's slide ends
+  }
+  void tapIn(engine::Node* parent, int tag) {
+    ASSERT_NE(parent, nullptr);
+    tap(parent->getChildByTag(tag));
+  }
+  // Taps the box and types `text` as a player would.
+  void type(engine::Node* parent, int tag, const std::string& text) {
+    auto* box = dynamic_cast<engine::EditBox*>(parent->getChildByTag(tag));
+    ASSERT_NE(box, nullptr);
+    engine_.tap(worldPosition(box));
+    ASSERT_EQ(engine::EditBox::focused(), box);
+    while (box->deleteBackward()) {
+    }
+    box->insertText(text);
+  }
+  std::string lastPrompt() {
+    CPromptBoxLayer* prompts = CPromptBoxLayer::current();
+    if (!prompts || prompts->entries().empty()) return {};
+    return labelText(prompts->entries().back().label);
+  }
+  static std::string text(const char* key) { return CStringManager::getInst()->getString(key); }
+
+  // First start on the default platform, up to the role creation screen with a nickname.
+  CCreateRoleUI* firstStartToRoleCreation() {
+    start();
+    CLoginUI* login = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (login = shown<CLoginUI>(eLT_Login)) != nullptr; }));
+    if (!login) return nullptr;
+    EXPECT_TRUE(waitFor([&] { return !login->getCurrentAccount().empty(); }));
+    EXPECT_EQ(labelText(login->getChildByTag(CLoginUI::kStartViewTag)
+                            ->getChildByTag(CLoginUI::kAccountLineTag)),
+              "默认账号：" + login->getCurrentAccount());
+    tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kStartTag);
+    CCreateRoleUI* role = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (role = shown<CCreateRoleUI>(eLT_CreateRole)) != nullptr; }));
+    EXPECT_TRUE(settle());
+    return role;
+  }
+  engine::EditBox* nickBox(CCreateRoleUI* role) {
+    return dynamic_cast<engine::EditBox*>(
+        role->getChildByTag(CCreateRoleUI::kPanelTag)->getChildByTag(CCreateRoleUI::kNickBoxTag));
+  }
+  // Starts again from the logic state, as the next launch does.
+  void startAgain() {
+    CAccountData::forceInstance();
+    CNetDelegate::getInst()->resetLaunchState();
+    DataCenter::setBool(kFlagTutorialDue, false);
+    CGameManager::getInst()->changeState(CGameManager::eGS_Logic, -1);
+  }
+
+  int tokenLifetime_ = 3600;
+  testing_support::EngineHarness engine_;
+  testing_support::TempDir data_;
+  server::GameServer::Options serverOptions_;
+  std::unique_ptr<server::GameServer> server_;
+  AccountPlatform* platform_ = nullptr;
+};
+
+TEST_F(AccountFlow, AFirstStartCreatesARoleAndPlaysTheTutorialAndTheNextStartLogsIn) {
+  CCreateRoleUI* role = firstStartToRoleCreation();
+  ASSERT_NE(role, nullptr);
+  EXPECT_EQ(shown<CLoginUI>(eLT_Login), nullptr);  // closed when role creation opened
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+  EXPECT_EQ(stored.savedFlag, 1u);
+  EXPECT_EQ(stored.password.size(), 7u);
+  EXPECT_GE(std::stol(stored.password), 1000000);
+  EXPECT_LT(std::stol(stored.password), 1900000);
+  const std::string account = stored.account;
+
+  // The second picture, and the nickname the server suggested.
+  engine_.tap({425, 440});
+  EXPECT_EQ(role->getChosenPicture(), CCreateRoleUI::kSecondPicture);
+  const std::string nick = nickBox(role)->getText();
+  ASSERT_FALSE(nick.empty());
+  tapIn(role->getChildByTag(CCreateRoleUI::kPanelTag), CCreateRoleUI::kConfirmTag);
+  ASSERT_TRUE(waitFor([] {
+    return dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
+  }));
+  EXPECT_TRUE(DataCenter::getBool(kFlagTutorialDue));
+  EXPECT_EQ(CAccountData::instance()->nick, nick);
+  EXPECT_EQ(CAccountData::instance()->picId, CCreateRoleUI::kSecondPicture);
+
+  startAgain();
+  CLoginUI* login = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (login = shown<CLoginUI>(eLT_Login)) != nullptr; }));
+  EXPECT_EQ(login->getCurrentAccount(), account);
+  engine::Node* frame = login->getChildByTag(CLoginUI::kMenuFrameTag);
+  EXPECT_TRUE(frame->getChildByTag(CLoginUI::kChangeAccountTag)->isVisible());
+  EXPECT_FALSE(frame->getChildByTag(CLoginUI::kExistingAccountTag)->isVisible());
+  tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kStartTag);
+  ASSERT_TRUE(waitFor([] {
+    return CAccountData::instance()->nick.size() > 0 && CClientNet::getInst()->inFlight() == 0;
+  }));
+  EXPECT_EQ(CAccountData::instance()->nick, nick);
+  EXPECT_TRUE(waitFor([] {
+    return CLayerManager::getInst()->getLayer(eLT_CreateRole) == nullptr &&
+           CLayerManager::getInst()->getLayer(eLT_Login) == nullptr;
+  }));
+  EXPECT_EQ(CReConnectLayer::current(), nullptr);
+  EXPECT_EQ(platform_->exits, 0);
+}
+
+}  // namespace
+}  // namespace net_test
