@@ -144,7 +144,9 @@ def solve_and_repair(m):
 def plan(n):
     if n == 99:
         return 9, 0.10, 0, 1, ""
-    rows = min(9 + (n - 1) * 3, 100) if n <= 12 else min(45 + (n - 12) * 3, 100)
+    # 9 rows to 48: a mission has 90 seconds, and the window scrolls at most about a row a
+    # second, so a longer board could not be finished without time items.
+    rows = 9 + round((n - 1) * 39 / 30)
     share = 0.10 + 0.12 * (n - 1) / 30
     props = 0 if n < 4 else 1 + (n - 4) // 2
     kinds = "pq" if n < 8 else "pqTwMabcWSRI"
@@ -153,7 +155,7 @@ def plan(n):
 
 # Cells opened by hand where the autoplayer, which reads the real screen, still had to guess
 # (the model above opened nothing there): mission → cells (column, row).
-OPENED_BY_HAND = {19: [(5, 3)]}
+OPENED_BY_HAND = {}
 
 
 def design(n):
