@@ -195,18 +195,24 @@ void Autoplayer::queueSlide(engine::Vec2 point) {
 
 void Autoplayer::update(float dt) {
   if (next_ < pending_.size()) {
-    const TouchEvent& event = pending_[next_++];
+    // One whole gesture a frame: the finger goes down, moves and lifts between two frames, as a
+    // quick finger does, so the long-press timer never starts counting.
     engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
-    switch (event.kind) {
-      case TouchEvent::Down:
-        touches.touchBegan(kFinger, event.point);
-        break;
-      case TouchEvent::Move:
-        touches.touchMoved(kFinger, event.point);
-        break;
-      case TouchEvent::Up:
-        touches.touchEnded(kFinger, event.point);
-        break;
+    bool lifted = false;
+    while (!lifted && next_ < pending_.size()) {
+      const TouchEvent& event = pending_[next_++];
+      switch (event.kind) {
+        case TouchEvent::Down:
+          touches.touchBegan(kFinger, event.point);
+          break;
+        case TouchEvent::Move:
+          touches.touchMoved(kFinger, event.point);
+          break;
+        case TouchEvent::Up:
+          touches.touchEnded(kFinger, event.point);
+          lifted = true;
+          break;
+      }
     }
     if (next_ == pending_.size()) {
       pending_.clear();

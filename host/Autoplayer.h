@@ -74,7 +74,7 @@ class Autoplayer : public engine::Node {
   bool below_ = false;
   int stillLooks_ = 0;
   int lastShown_ = -1;               // cells not closed at the last look without a sure move
-  std::vector<TouchEvent> pending_;  // one event per frame
+  std::vector<TouchEvent> pending_;  // one gesture per frame
   size_t next_ = 0;
   float wait_ = 0;
   int guesses_ = 0;

@@ -100,14 +100,16 @@ TEST(Autoplayer, WinsEveryMissionThroughTouches) {
     auto* player = static_cast<host::Autoplayer*>(layer->getChildByTag(host::kAutoplayerTag));
     ASSERT_NE(player, nullptr);
     view->dispath(CNodeView::kMsgStartPlay, nullptr);
-    harness.stepUntil([view] { return view->isWon() || view->isLost(); }, 900);
+    int frames = 0;
+    harness.stepUntil([view, &frames] { return ++frames, view->isWon() || view->isLost(); }, 900);
     EXPECT_TRUE(view->isWon()) << "mission " << mission << " after " << player->moves()
                                << " moves, top row " << CNodeData::getInst()->topRow;
     EXPECT_FALSE(view->isLost()) << "mission " << mission;
-    guesses += " " + std::to_string(mission) + ":" + std::to_string(player->guesses());
+    guesses += " " + std::to_string(mission) + ":" + std::to_string(player->guesses()) + "/" +
+               std::to_string(frames / 60) + "s";
     CLayerManager::getInst()->reset();
   }
-  std::printf("guesses per mission:%s\n", guesses.c_str());
+  std::printf("guesses/game seconds per mission:%s\n", guesses.c_str());
 }
 
 // The game scene tells the host of each game view it builds: with --autoplay a board gets the
