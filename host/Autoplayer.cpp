@@ -135,7 +135,13 @@ bool Autoplayer::initWithView(CNodeView* view) {
 bool Autoplayer::look() {
   CClipLayer* clip = view_->getClipLayer();
   engine::Layer* layer = view_->getBoardLayer();
-  if (clip == nullptr || layer == nullptr || clip->getNumberOfRunningActions() > 0) return false;
+  if (clip == nullptr || layer == nullptr) return false;
+  // A board that moved since the last look is still scrolling: wait until it stands still.
+  const engine::Vec2 position = clip->getPosition();
+  if (position.x != boardPosition_.x || position.y != boardPosition_.y) {
+    boardPosition_ = position;
+    return false;
+  }
   const engine::Rect window = clip->getClipRect();
   const float half = view_->getCurCellHeight() / 2;
   for (auto& [cell, seen] : board_) seen.inWindow = false;
@@ -161,11 +167,11 @@ bool Autoplayer::look() {
     seen.inWindow = true;
     const std::string& face = sprite->getShownFrameName();
     int digit = 0;
-    if (sprite->flagSprite != nullptr) {
+    if (sprite->flagSprite != nullptr || sprite->mushroomSprite) {
+      // A sign, or the creature that stands where a sign was judged right.
       seen.seen = Seen::Flag;
     } else if (face == "style01_bg_01.png") {
-      // A flag the judging creature has taken away still marks a found mine.
-      if (seen.seen != Seen::Flag) seen.seen = Seen::Closed;
+      seen.seen = Seen::Closed;
     } else if (std::sscanf(face.c_str(), "style01_digit_%d.png", &digit) == 1) {
       seen.seen = Seen::Open;
       seen.digit = digit;
@@ -225,8 +231,8 @@ void Autoplayer::update(float dt) {
   if (wait_ > 0 || !look()) return;
   const Decision decision = decide(board_, width_, lastSeenRow_, below_);
   for (const Cell& cell : decision.mines) {
+    // Not marked as signed yet: a tap the board ignores (a busy cell) is tried again.
     queueTap(board_[cell].point);
-    board_[cell].seen = Seen::Flag;
     ++moves_;
   }
   for (const Cell& cell : decision.safe) {

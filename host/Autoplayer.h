@@ -73,7 +73,9 @@ class Autoplayer : public engine::Node {
   int lastSeenRow_ = -1;
   bool below_ = false;
   int stillLooks_ = 0;
-  int lastShown_ = -1;               // cells not closed at the last look without a sure move
+  int lastShown_ = -1;
+  engine::Vec2 boardPosition_{-1e9f, -1e9f};  // where the board stood at the last look // cells not
+                                              // closed at the last look without a sure move
   std::vector<TouchEvent> pending_;  // one gesture per frame
   size_t next_ = 0;
   float wait_ = 0;

@@ -1,37 +1,22 @@
-// MissionScene: a mission board in the desktop window (`game --mission N`), played by hand or
-// by the autoplayer (`--autoplay`): the map file "mission%02d.dat" on the board rules, with the
-// missions' scrolling (the window stops once the last row is in view) and their win check
-// every half second. A stand-in until the game's own mission view is reached from the host.
+// MissionScene: one mission of the game straight from the desktop host (`game --mission N`),
+// without logging in or walking the menus: the game scene of the gaming state with the mission's
+// start data, which loads, shows the mission display and builds the mission view on the map
+// file "mission%02d.dat". With `--autoplay` the autoplayer plays it.
 #pragma once
 
-#include "Game/CNodeView.h"
-
-namespace engine {
-class Scene;
-}
+class CSingleGameView;
 
 namespace host {
 
-class Autoplayer;
-
-class MissionPreview : public CNodeView {
- public:
-  static MissionPreview* create(int mission);
-  bool initWithMission(int mission);
-  void update(float dt) override;
-
-  bool isWon() const { return won_; }
-  bool isLost() const;
-
- private:
-  void checkOutGamePass(float dt);
-  bool won_ = false;
-};
-
-// A scene holding the mission view (tag 38) and, with `autoplay`, the autoplayer (tag 39) on
-// one layer; null when the map cannot be loaded.
-engine::Scene* createMissionScene(int mission, bool autoplay);
-// Runs it; false when nothing could run.
+// Changes the game to the gaming state on mission `mission` (one-based; 99 is the first-run
+// board). With `autoplay` every board it builds gets the autoplayer.
+void startMission(int mission, bool autoplay);
+// The mission view once the loading screen has built it, else null.
+CSingleGameView* missionView();
+// The running mission has ended, and whether it was won.
+bool missionEnded();
+bool missionWon();
+// Runs the scene; false when nothing could run.
 bool runMissionScene(int mission, bool autoplay);
 
 }  // namespace host

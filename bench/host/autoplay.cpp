@@ -41,21 +41,14 @@ void BM_AutoplayMission(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     setUpEngine();
-    engine::Scene* scene = host::createMissionScene(mission, true);
-    if (scene == nullptr) {
-      state.SkipWithError("mission map not found");
-      return;
-    }
-    engine::Director::getInstance().runWithScene(scene);
-    auto* view =
-        static_cast<host::MissionPreview*>(scene->getChildren().front()->getChildByTag(38));
-    view->dispath(CNodeView::kMsgStartPlay, nullptr);
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    host::startMission(mission, true);
     int steps = 0;
-    while (!view->isWon() && !view->isLost() && steps < 60 * 1800) {
+    while (!host::missionEnded() && steps < 60 * 600) {
       engine::Director::getInstance().mainLoop(kFrame);
       ++steps;
     }
-    if (!view->isWon()) state.SkipWithError("the autoplayer did not win");
+    if (!host::missionWon()) state.SkipWithError("the autoplayer did not win");
     frames += steps;
     simulated += steps * kFrame;
     CLayerManager::getInst()->reset();

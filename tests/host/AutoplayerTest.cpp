@@ -10,6 +10,7 @@
 #include "Game/CEditView.h"
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
+#include "Game/CSingleGameView.h"
 #include "app/CGamingScence.h"
 #include "app/CLayerManager.h"
 #include "engine/core/Scene.h"
@@ -92,19 +93,21 @@ TEST(Autoplayer, WinsEveryMissionThroughTouches) {
     options.searchPaths = {"Config", "Config/Simple", "Fonts/Simple",       "MissionData",
                            "music",  "Pictures",      "PicturesLang/Simple"};
     harness.boot(options);
-    engine::Scene* scene = host::createMissionScene(mission, true);
-    ASSERT_NE(scene, nullptr) << "mission " << mission;
-    harness.run(scene);
-    engine::Node* layer = scene->getChildren().front();
-    auto* view = static_cast<host::MissionPreview*>(layer->getChildByTag(38));
-    auto* player = static_cast<host::Autoplayer*>(layer->getChildByTag(host::kAutoplayerTag));
-    ASSERT_NE(player, nullptr);
-    view->dispath(CNodeView::kMsgStartPlay, nullptr);
+    harness.run(engine::Scene::create());
+    host::startMission(mission, true);
+    // The loading screen builds the mission view; the display's countdown gives it control.
+    ASSERT_TRUE(harness.stepUntil([] { return host::missionView() != nullptr; }, 10))
+        << "mission " << mission;
+    CSingleGameView* view = host::missionView();
+    auto* player =
+        dynamic_cast<host::Autoplayer*>(view->getParent()->getChildByTag(host::kAutoplayerTag));
+    ASSERT_NE(player, nullptr) << "mission " << mission;
     int frames = 0;
-    harness.stepUntil([view, &frames] { return ++frames, view->isWon() || view->isLost(); }, 900);
-    EXPECT_TRUE(view->isWon()) << "mission " << mission << " after " << player->moves()
-                               << " moves, top row " << CNodeData::getInst()->topRow;
-    EXPECT_FALSE(view->isLost()) << "mission " << mission;
+    harness.stepUntil([&frames] { return ++frames, host::missionEnded(); }, 200);
+    EXPECT_TRUE(host::missionWon())
+        << "mission " << mission << " after " << player->moves() << " moves, top row "
+        << CNodeData::getInst()->topRow << ", "
+        << CGameDataManager::getInst()->getDataGamingInfo()->lives << " lives";
     guesses += " " + std::to_string(mission) + ":" + std::to_string(player->guesses()) + "/" +
                std::to_string(frames / 60) + "s";
     CLayerManager::getInst()->reset();
