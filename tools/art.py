@@ -35,6 +35,8 @@ PICTURES = {
     "digit_09.png": lambda: p.char_atlas("0123456789", 33, 53, colour=(255, 235, 110)),
     # Overlays and shared widgets.
     "loading.png": lambda: p.spinner(),
+    # The small digits of the mission map and the countdowns: cells of 16 x 20.
+    "digit_01.png": lambda: p.char_atlas("0123456789:", 16, 20),
     "sys_tips_bg.png": lambda: p.panel(500, 300),
     "public_Error_Tips.png": lambda: p.panel(520, 360),
     "pc_pay_bg.png": lambda: p.panel(560, 700),

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The display stands above the game view (z-order 0), which is added after it.
+constexpr int kHudZOrder = 1;
+
 CGamingScence::ViewFactory& viewFactory() {
   static CGamingScence::ViewFactory factory;
   return factory;
@@ -86,7 +89,7 @@ void CGamingScence::buildGameView() {
     case eSM_SingleMission: {
       sound->playMusic(CSoundManager::eMT_Mission);
       data->getDataGamingInfo()->reset();
-      layers->showUI(eLT_MissionHud, true);
+      layers->showUI(eLT_MissionHud, true, kHudZOrder);
       CNodeData::getInst()->reset();
       std::string script = strFormat("mission_script%02d.txt", start->missionIndex + 1);
       tutorial = engine::FileUtils::getInstance().isFileExist(script);
@@ -95,7 +98,7 @@ void CGamingScence::buildGameView() {
     case eSM_MatchBoard:
       sound->playMusic(CSoundManager::eMT_Match);
       data->getDataGamingInfo()->reset();
-      layers->showUI(eLT_MatchHud, true);
+      layers->showUI(eLT_MatchHud, true, kHudZOrder);
       break;
     case eSM_MapEditor:
       break;

@@ -44,7 +44,7 @@ constexpr engine::Vec2 kRowsAt{300, 812};
 constexpr float kHeartX = 60;
 constexpr float kHeartY = 900;
 constexpr float kHeartStep = 70;
-constexpr const char* kDigitsClock = "digit_01.png";
+constexpr const char* kDigitsClock = "digit_05.png";
 constexpr const char* kDigitsScore = "digit_02.png";
 constexpr const char* kDigitsPopUp = "digit_03.png";
 constexpr const char* kDigitsCountdown = "digit_04.png";
@@ -53,7 +53,10 @@ constexpr const char* kLifeEmpty = "ui02_04_life_03.png";
 
 engine::LabelAtlas* digits(const std::string& text, const char* atlas) {
   auto* label = engine::LabelAtlas::create(text, atlas, 47, 58, '0');
-  if (label) label->setAnchorPoint({0.5f, 0.5f});
+  if (label) {
+    label->setAnchorPoint({0.5f, 0.5f});
+    if (atlas == kDigitsClock) label->setScale(0.6f);
+  }
   return label;
 }
 
