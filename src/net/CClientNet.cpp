@@ -78,9 +78,12 @@ void CClientNet::onGetFinished(const engine::HttpResponse& response) {
   inFlight_.erase(found);
   const int id = record.id();
 
-  // A reply is a JSON object; a 2xx answer with anything else is as broken as no answer.
+  // A reply is a JSON object; a 2xx answer with anything else is as broken as no answer. The
+  // tree parsed here is the one the reply handling reads.
   std::string failure = response.errorText;
-  if (response.succeeded && !engine::JsonDocument::parse(response.body).root().isObject()) {
+  engine::JsonDocument document;
+  if (response.succeeded) document = engine::JsonDocument::parse(response.body);
+  if (response.succeeded && !document.root().isObject()) {
     failure = "reply of " + std::to_string(response.body.size()) + " bytes is not a JSON object";
   }
   if (failure.empty()) {
@@ -90,7 +93,7 @@ void CClientNet::onGetFinished(const engine::HttpResponse& response) {
       if (CAppDataRecive::getAllAcId().empty()) CProcessLayer::freeInstance();
     }
     answered_ = &record;
-    CNetDelegate::getInst()->handleRecv(record.requestId.get(), response.body);
+    CNetDelegate::getInst()->handleRecv(record.requestId.get(), document.root(), &record);
     answered_ = nullptr;
     return;
   }

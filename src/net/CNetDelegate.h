@@ -178,6 +178,9 @@ class CNetDelegate {
   void handleRecv(const std::int32_t* requestId, const std::string& body);
   void handleRecv(const std::int32_t* requestId, const std::string& body,
                   const CClientNet::tagPostInfo* answered);
+  // The same for a body the transport has parsed already (it checks every reply is an object).
+  void handleRecv(const std::int32_t* requestId, const engine::JsonItem& reply,
+                  const CClientNet::tagPostInfo* answered);
   // A failed exchange: the score screen's two requests go back to it, others show the dialog.
   void handleError(const std::int32_t* requestId);
   void handleCheckVersionResult(const engine::JsonItem& reply);

@@ -160,9 +160,14 @@ void CNetDelegate::handleRecv(const std::int32_t* requestId, const std::string& 
 void CNetDelegate::handleRecv(const std::int32_t* requestId, const std::string& body,
                               const CClientNet::tagPostInfo* answered) {
   if (!requestId) return;
-  const int id = *requestId;
   const engine::JsonDocument document = engine::JsonDocument::parse(body);
-  const JsonItem reply = document.root();
+  handleRecv(requestId, document.root(), answered);
+}
+
+void CNetDelegate::handleRecv(const std::int32_t* requestId, const JsonItem& reply,
+                              const CClientNet::tagPostInfo* answered) {
+  if (!requestId) return;
+  const int id = *requestId;
   if (!reply.isObject()) {
     engine::log("Rec ID = %d: the reply is not a JSON object, dropped\n", id);
     return;
