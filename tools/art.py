@@ -18,6 +18,8 @@ PICTURES = {
     "dialog_bg.png": lambda: p.panel(540, 420),
     # The tutorial mask's window: the opaque disc becomes the hole in the darkness.
     "mask_frame.png": lambda: p.badge((255, 255, 255), "", 300, 300),
+    # The first-run tutorial's frame: a band along the top of the screen, above the board.
+    "tutorial01_frame.png": lambda: p.panel(640, 60, colour=(90, 160, 70), edge=(60, 110, 40), radius=10),
     "tutorial_tips_bg.png": lambda: p.panel(120, 120, colour=(30, 30, 30), edge=(30, 30, 30), radius=20),
     "btn_ok_n.png": lambda: p.button(200, 80, "OK"),
     "btn_ok_s.png": lambda: p.button(200, 80, "OK", pressed=True),

@@ -289,21 +289,30 @@ void CShieldLayer::playSignMineShow(Vec2 point) { signMineShow_->playEffect(poin
 void CShieldLayer::stopSignMineShow() { signMineShow_->stopEffect(); }
 
 void CShieldLayer::showDigGrassPoint(Vec2 point, float cellWidth) {
+  stopDemonstrations();
   setOperateArea(point, {cellWidth, cellWidth});
   digGrassPoint_->playEffect(point);
 }
 void CShieldLayer::showSignMinePoint(Vec2 point, float cellWidth) {
+  stopDemonstrations();
   setOperateArea(point, {cellWidth, cellWidth});
   signMinePoint_->playEffect(point);
 }
 void CShieldLayer::showmTortosePoint(Vec2 point, float cellWidth) {
+  stopDemonstrations();
   setOperateArea(point, {cellWidth, cellWidth});
   tortoisePoint_->playEffect(point);
 }
 void CShieldLayer::showDigitPoint(Vec2 point, float cellWidth) {
+  stopDemonstrations();
   setOperateArea(point, {cellWidth, cellWidth});
   digitPoint_->playEffect(point);
 }
+void CShieldLayer::stopDemonstrations() {
+  digGrassShow_->stopEffect();
+  signMineShow_->stopEffect();
+}
+
 void CShieldLayer::hideDigGrassPoint() {
   digGrassPoint_->stopEffect();
   clearOperateArea();

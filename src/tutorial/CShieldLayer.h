@@ -95,6 +95,7 @@ class CShieldLayer : public engine::Layer {
   void stopDigGrassShow();
   void playSignMineShow(engine::Vec2 point);
   void stopSignMineShow();
+  // A pointer takes over from the demonstrations: the player now repeats the gesture.
   void showDigGrassPoint(engine::Vec2 point, float cellWidth);
   void showSignMinePoint(engine::Vec2 point, float cellWidth);
   void showmTortosePoint(engine::Vec2 point, float cellWidth);
@@ -147,6 +148,7 @@ class CShieldLayer : public engine::Layer {
 
  private:
   void revealNextGlyph();
+  void stopDemonstrations();
   void longPressFired();
   void addButton(const char* normal, const char* hover, engine::Vec2 at, int tag, int event);
 

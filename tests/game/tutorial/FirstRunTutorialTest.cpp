@@ -1,0 +1,142 @@
+// The first-run tutorial played through as a new player would: the game starts it from the menu
+// state, the test follows each pointer the script shows with the gesture it teaches, taps on to
+// go past stories and tips, clears the rest of the board once it is handed over, and ends on the
+// again and over buttons; over leads to the mission map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/CGameDataManager.h"
+#include "Game/CNodeData.h"
+#include "Game/CUI01_03.h"
+#include "app/CGameManager.h"
+#include "app/CGamingScence.h"
+#include "app/CLayerManager.h"
+#include "app/LayerIds.h"
+#include "net/DataCenter.h"
+#include "tests/game/support/ShellTestSupport.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
+#include "tutorial/CShieldLayer.h"
+#include "tutorial/CTutorialView.h"
+#include "tutorial/TutorialEffects.h"
+
+namespace {
+
+using testing_support::isShown;
+using testing_support::worldPosition;
+
+// Away from the board's cells, the skip button and every operate area.
+constexpr engine::Vec2 kTapOn{600, 700};
+
+class FirstRunTutorialTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    harness.boot(shell_test::gameBootOptions());
+    shell_test::installRecordingPlatform();
+  }
+
+  CTutorialView* view() const {
+    CGameSence* scene = CGameManager::getInst()->getCurrentScene();
+    return scene != nullptr ? dynamic_cast<CTutorialView*>(scene->getChildByTag(eLT_GameView))
+                            : nullptr;
+  }
+  engine::Vec2 areaCentre() const {
+    const engine::Rect& area = view()->getShield()->getOperateArea();
+    return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
+  }
+
+  // After the hand-over: flags every closed mine and slides over every closed safe cell in the
+  // window, top rows first, until the board is cleared or nothing is left to do.
+  void clearTheBoard() {
+    for (int round = 0; round < 20 && view() != nullptr && view()->getSignal() == 11; ++round) {
+      CNodeData* board = CNodeData::getInst();
+      const int top = board->topRow;
+      for (int y = top; y < top + view()->getVisibleRows(); ++y) {
+        for (int x = 0; x < board->width; ++x) {
+          tagNodeData* cell = board->getNodeData({x, y});
+          if (cell == nullptr || cell->isOpened || cell->isSigned || cell->isBusy) continue;
+          engine::Vec2 at;
+          view()->coordinateToPos(tagCoordinate(x, y), at);
+          if (cell->type == eNT_Mine) {
+            harness.tap(at);
+          } else {
+            harness.drag(at, at + engine::Vec2{0, -60});
+          }
+          harness.stepFor(0.3f);
+        }
+      }
+      harness.stepFor(1.5f);
+    }
+  }
+
+  testing_support::EngineHarness harness;
+  testing_support::LogCapture log;
+};
+
+TEST_F(FirstRunTutorialTest, ANewPlayerIsTaughtByTouchesAndEndsOnTheMissionMap) {
+  DataCenter::setBool(kFlagTutorialDue, true);
+  CGameManager::getInst()->changeState(CGameManager::eGS_Menu, -1);
+  harness.stepFor(4);
+  ASSERT_NE(view(), nullptr);
+  ASSERT_TRUE(view()->hasScript()) << log.text();
+  CShieldLayer* shield = view()->getShield();
+  ASSERT_NE(shield, nullptr);
+  EXPECT_NE(shield->getChildByTag(CShieldLayer::kTagSkip), nullptr);
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_MissionHud), nullptr) << "no display";
+
+  int taught = 0;
+  for (int guard = 0; guard < 80 && view()->hasScript() && view()->getSignal() != 11; ++guard) {
+    harness.stepFor(0.5f);
+    switch (view()->getSignal()) {
+      case 0:
+      case 1:
+        harness.tap(areaCentre());
+        ++taught;
+        break;
+      case 3:
+        harness.drag(areaCentre(), areaCentre() + engine::Vec2{60, 0});
+        ++taught;
+        break;
+      case 4:
+      case 6:
+        harness.tap(kTapOn);
+        break;
+      case 7:
+        harness.stepFor(0.5f);
+        harness.tap(kTapOn);
+        break;
+      default:
+        break;  // a delay or an animation is running
+    }
+  }
+  EXPECT_EQ(taught, 4) << "dig, flag, chord and turtle, each by its pointer\n" << log.text();
+  tagNodeData* turtle = CNodeData::getInst()->getNodeData({0, 7});
+  ASSERT_NE(turtle, nullptr);
+  EXPECT_TRUE(turtle->isUsed) << "the turtle walked";
+  ASSERT_EQ(view()->getSignal(), 11) << log.text();
+  EXPECT_FALSE(shield->isTouchEnabled()) << "the board is the player's";
+
+  clearTheBoard();
+  ASSERT_TRUE(CNodeData::getInst()->checkPassOver());
+  for (int guard = 0; guard < 20 && view()->hasScript(); ++guard) {
+    harness.stepFor(0.5f);
+    if (view()->getSignal() == 6) harness.tap(kTapOn);
+  }
+  EXPECT_FALSE(view()->hasScript());
+  EXPECT_FALSE(DataCenter::getBool(kFlagTutorialDue));
+  EXPECT_EQ(log.count("ended without scriptEnd"), 0);
+  engine::Node* over = shield->getChildByTag(CShieldLayer::kTagOver);
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(shield->getChildByTag(CShieldLayer::kTagAgain), nullptr);
+  EXPECT_TRUE(isShown(over));
+
+  CUI01_03::m_isFromGuide = false;
+  harness.tap(worldPosition(over));
+  harness.stepFor(1);
+  EXPECT_EQ(view(), nullptr);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionSelect), nullptr);
+  EXPECT_FALSE(DataCenter::getBool(kFlagTutorialDue));
+}
+
+}  // namespace
