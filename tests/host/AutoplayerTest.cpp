@@ -84,8 +84,9 @@ TEST(Autoplayer, GuessesTheClosedCellLeastLikelyToHoldAMine) {
 
 TEST(Autoplayer, WinsEveryMissionThroughTouches) {
   std::vector<int> missions;
+  // The first-run board 99 has a lesson script, so the game builds the tutorial view on it: the
+  // tutorial's own test plays it through, lesson and all.
   for (int mission = 1; mission <= 31; ++mission) missions.push_back(mission);
-  missions.push_back(99);
   std::string guesses;
   for (int mission : missions) {
     testing_support::EngineHarness harness;
