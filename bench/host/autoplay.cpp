@@ -1,6 +1,7 @@
 // Autoplay benchmark: a whole mission played by the autoplayer on the host's mission board, the
 // engine stepped at fixed 1/60 s frames with the null renderer. The figure is simulated seconds
-// per wall second (the "speedup" counter): how far ahead of real time a headless game runs.
+// per wall second (the "speedup" counter, on real time): how far ahead of real time a headless game
+// runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,7 +59,13 @@ void BM_AutoplayMission(benchmark::State& state) {
   state.counters["game_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutoplayMission)->Arg(1)->Arg(16)->Arg(31)->Unit(benchmark::kMillisecond);
+// Wall time: the figure is how far ahead of a real clock a headless game runs.
+BENCHMARK(BM_AutoplayMission)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(31)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
