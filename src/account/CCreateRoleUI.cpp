@@ -10,6 +10,7 @@
 #include "app/CStringManager.h"
 #include "app/LayerIds.h"
 #include "app/Platform.h"
+#include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
@@ -20,6 +21,7 @@
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
+#include "tutorial/StoryCartoonUI.h"
 
 namespace {
 
@@ -41,18 +43,11 @@ constexpr PictureArea kPictureAreas[] = {
 constexpr float kHeadAt[2][2] = {{220, 440}, {425, 440}};
 constexpr float kCheckAt[2][2] = {{115, 188}, {335, 188}};
 
-CCreateRoleUI::CartoonPlayer& cartoonPlayer() {
-  static CCreateRoleUI::CartoonPlayer player;
-  return player;
-}
-
 void prompt(const char* key) {
   CPromptBoxLayer::instance(CStringManager::getInst()->getString(key), engine::colors::white);
 }
 
 }  // namespace
-
-void CCreateRoleUI::setCartoonPlayer(CartoonPlayer player) { cartoonPlayer() = std::move(player); }
 
 bool CCreateRoleUI::init() {
   if (!CBaseUI::init()) return false;
@@ -64,12 +59,9 @@ bool CCreateRoleUI::init() {
   setTouchPriority(-128);
   setSwallowsTouches(false);
 
-  const CartoonPlayer& player = cartoonPlayer();
-  engine::RefPtr<CCreateRoleUI> self = this;
-  if (!player || !player(this, [self] { self->onCartoonOver(); })) {
-    engine::log("CCreateRoleUI: no story cartoon installed, role creation shown at once");
-    onCartoonOver();
-  }
+  StoryCartoonUI* cartoon = StoryCartoonUI::create();
+  cartoon->setShowOverCallback(this, &CCreateRoleUI::onCartoonOver);
+  addChild(cartoon, 10, kCartoonTag);
   return true;
 }
 
@@ -77,7 +69,8 @@ void CCreateRoleUI::onCartoonOver() {
   if (built_) return;
   built_ = true;
   engine::Director::getInstance().getScheduler().setTimeScale(1.0f);
-  if (engine::Node* cartoon = getChildByTag(kCartoonTag)) cartoon->removeFromParent();
+  // The cartoon calls in from its own show(): it leaves on the next frame, not under its feet.
+  runAction(engine::CallFunc::create([this] { removeChildByTag(kCartoonTag); }));
 
   engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("headImg.plist");
   engine::Sprite* panel = engine::Sprite::create("register_login_frame_03.png");

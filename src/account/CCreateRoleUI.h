@@ -3,7 +3,6 @@
 // server's suggestions); a nickname the server accepts leads into the first-run tutorial.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/CBaseUI.h"
@@ -24,11 +23,6 @@ class CCreateRoleUI : public CBaseUI {
   };
   static constexpr int kFirstPicture = 1000;
   static constexpr int kSecondPicture = 1001;
-
-  // Plays the story cartoon as a child of the screen and calls `done` once it has ended; false
-  // when no cartoon can be played (the screen then goes on at once). Installed by the tutorial.
-  using CartoonPlayer = std::function<bool(CBaseUI* screen, std::function<void()> done)>;
-  static void setCartoonPlayer(CartoonPlayer player);
 
   static CCreateRoleUI* create() { return engine::createObject<CCreateRoleUI>(); }
   bool init() override;

@@ -72,6 +72,8 @@ class CLoginUI : public CBaseUI {
   // Before a button of the menu frame opens its panel.
   virtual void beforePanelOpens() {}
   virtual void subscribeEvents();
+  // A first start without a stored login asks the server for a device account.
+  virtual void requestDeviceAccount();
 
   // Shared pieces.
   CCButton* addButton(engine::Node* parent, const std::string& normal, const std::string& pressed,
@@ -85,7 +87,6 @@ class CLoginUI : public CBaseUI {
   static void prompt(const char* key);
   void storeLogin(const std::string& account);
   void setAccountLine(const char* key);
-  void requestDeviceAccount();
   engine::EditBox* box(int panelTag, int tag);
 
   bool hasSavedLogin_ = false;

@@ -83,7 +83,7 @@ void CPondletLoginUI::buildStartView(engine::Node* view) {
     panel->addChild(line, 1, tag);
   }
   addButton(panel, "register_login_btn_enter.png", "register_login_btn_enter_2.png", 240, 31,
-            kEnterTag, static_cast<void (CLoginUI::*)()>(&CPondletLoginUI::onEnter));
+            kEnterTag, static_cast<void (CLoginUI::*)()>(&CPondletLoginUI::onEnterGame));
 }
 
 void CPondletLoginUI::refreshStartView() {
@@ -159,7 +159,7 @@ void CPondletLoginUI::showRegisterSuccess() {
       ->setString(currentPassword_);
 }
 
-void CPondletLoginUI::onEnter() { registerWithGameServer(); }
+void CPondletLoginUI::onEnterGame() { registerWithGameServer(); }
 
 void CPondletLoginUI::onRegistered(int status) {
   if (facebook_) {

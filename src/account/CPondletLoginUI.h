@@ -28,13 +28,15 @@ class CPondletLoginUI : public CLoginUI {
   void onRegistered(int status) override;
   void beforePanelOpens() override { recordPreferredKind(false); }
   void subscribeEvents() override;
+  // E-mail accounts come from the publisher: no device account.
+  void requestDeviceAccount() override {}
 
  private:
   // Data-centre integer 15: the account kind the next requests name.
   static void recordPreferredKind(bool facebook);
   void onQuickRegister();
   void onFacebook();
-  void onEnter();
+  void onEnterGame();
   void loginToGameServer();
   void registerWithGameServer();
   void showRegisterSuccess();

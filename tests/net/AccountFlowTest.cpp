@@ -9,6 +9,7 @@
 
 #include "Public/CCButton.h"
 #include "Public/CPromptBoxLayer.h"
+#include "Public/GraySprite.h"
 #include "account/CCreateRoleUI.h"
 #include "account/CLoginUI.h"
 #include "account/CPondletLoginUI.h"
@@ -33,6 +34,7 @@
 #include "server/GameServer.h"
 #include "server/SocialProvider.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiInspect.h"
 
@@ -147,8 +149,12 @@ class AccountFlow : public ::testing::Test {
     tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kStartTag);
     CCreateRoleUI* role = nullptr;
     EXPECT_TRUE(waitFor([&] { return (role = shown<CCreateRoleUI>(eLT_CreateRole)) != nullptr; }));
-    EXPECT_TRUE(settle());
-    return role;
+    return role && waitForRoleScreen(role) ? role : nullptr;
+  }
+  // The story cartoon ends, the screen is built and its first nickname has arrived.
+  bool waitForRoleScreen(CCreateRoleUI* role) {
+    return waitFor([&] { return role->isBuilt() && !nickBox(role)->getText().empty(); }, 60) &&
+           settle();
   }
   engine::EditBox* nickBox(CCreateRoleUI* role) {
     return dynamic_cast<engine::EditBox*>(
@@ -184,6 +190,11 @@ TEST_F(AccountFlow, AFirstStartCreatesARoleAndPlaysTheTutorialAndTheNextStartLog
   // The second picture, and the nickname the server suggested.
   engine_.tap({425, 440});
   EXPECT_EQ(role->getChosenPicture(), CCreateRoleUI::kSecondPicture);
+  auto* first = static_cast<GraySprite*>(role->getChildByTag(CCreateRoleUI::kHeadTag));
+  auto* second = static_cast<GraySprite*>(role->getChildByTag(CCreateRoleUI::kHeadTag + 1));
+  EXPECT_TRUE(first->getIsGray());
+  EXPECT_FALSE(second->getIsGray());
+  EXPECT_FLOAT_EQ(second->getScale(), 1.0f);  // back from 1.2 once the touch ended
   const std::string nick = nickBox(role)->getText();
   ASSERT_FALSE(nick.empty());
   tapIn(role->getChildByTag(CCreateRoleUI::kPanelTag), CCreateRoleUI::kConfirmTag);
@@ -212,6 +223,124 @@ TEST_F(AccountFlow, AFirstStartCreatesARoleAndPlaysTheTutorialAndTheNextStartLog
   }));
   EXPECT_EQ(CReConnectLayer::current(), nullptr);
   EXPECT_EQ(platform_->exits, 0);
+}
+
+TEST_F(AccountFlow, SavePasswordUntickedStoresTheLoginWithoutItsPassword) {
+  ASSERT_NE(firstStartToRoleCreation(), nullptr);
+  const CFileManager::tagUserInf first = CFileManager::instance()->readUserInf();
+  startAgain();
+  CLoginUI* login = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (login = shown<CLoginUI>(eLT_Login)) != nullptr; }));
+  tapIn(login->getChildByTag(CLoginUI::kMenuFrameTag), CLoginUI::kChangeAccountTag);
+  engine::Node* panel = login->getChildByTag(CLoginUI::kLoginPanelTag);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(
+      static_cast<engine::EditBox*>(panel->getChildByTag(CLoginUI::kAccountBoxTag))->getText(),
+      first.account);
+  tapIn(panel, CLoginUI::kSavePasswordTag);
+  EXPECT_FALSE(login->isSavePassword());
+  tapIn(panel, CLoginUI::kConfirmTag);
+  ASSERT_TRUE(
+      waitFor([] { return CLayerManager::getInst()->getLayer(eLT_CreateRole) != nullptr; }));
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+  EXPECT_EQ(stored.savedFlag, 1u);
+  EXPECT_EQ(stored.account, first.account);
+  EXPECT_EQ(stored.password, "");
+}
+
+TEST_F(AccountFlow, NicknamesRefusedByTheScreenOrTheServerArePrompted) {
+  CCreateRoleUI* role = firstStartToRoleCreation();
+  ASSERT_NE(role, nullptr);
+  const struct {
+    std::string nick;
+    const char* key;
+  } cases[] = {
+      {"", "TIPS_QINGSHURUNC"},
+      {"a b", "TIPS_BNSRKG"},
+      {"客服", "TIPS_YMGXX"},
+      {"wicked", "TIPS_NICHENGHANYOUMINGANZI"},  // only the server's word list has it
+  };
+  engine::Node* panel = role->getChildByTag(CCreateRoleUI::kPanelTag);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nick);
+    CPromptBoxLayer::freeInstance();
+    type(panel, CCreateRoleUI::kNickBoxTag, c.nick);
+    tapIn(panel, CCreateRoleUI::kConfirmTag);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastPrompt(), text(c.key));
+    EXPECT_EQ(shown<CCreateRoleUI>(eLT_CreateRole), role);
+  }
+  // The dice brings another suggestion, which the server takes.
+  nickBox(role)->setText("");
+  tapIn(panel, CCreateRoleUI::kDiceTag);
+  ASSERT_TRUE(waitFor([&] { return !nickBox(role)->getText().empty(); }));
+  tapIn(panel, CCreateRoleUI::kConfirmTag);
+  EXPECT_TRUE(waitFor([] {
+    return dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
+  }));
+}
+
+TEST_F(AccountFlow, APublisherStartRegistersQuicklyAndLogsInAsTheEmailAtPondlet) {
+  platform_->channel = kPublisherChannel;
+  platform_->kind = 7;
+  start();
+  CPondletLoginUI* login = nullptr;
+  ASSERT_TRUE(
+      waitFor([&] { return (login = shown<CPondletLoginUI>(eLT_PondletLogin)) != nullptr; }));
+  engine::Node* view = login->getChildByTag(CLoginUI::kStartViewTag);
+  EXPECT_FALSE(view->getChildByTag(CLoginUI::kStartTag)->isVisible());
+  tapIn(view, CLoginUI::kQuickRegisterTag);
+  engine::Node* success = login->getChildByTag(CLoginUI::kSuccessPanelTag);
+  ASSERT_TRUE(waitFor([&] { return success->isVisible(); }));
+  const std::string email = login->getCurrentAccount();
+  EXPECT_TRUE(email.find('@') != std::string::npos) << email;
+  EXPECT_EQ(DataCenter::getInt(kSlotPreferredAccountKind), 7);
+  tapIn(success, CLoginUI::kEnterTag);
+  ASSERT_TRUE(
+      waitFor([] { return CLayerManager::getInst()->getLayer(eLT_CreateRole) != nullptr; }));
+  EXPECT_EQ(CAccountData::instance()->acct, email + "@pondlet");
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+  EXPECT_EQ(stored.savedFlag, 1u);
+  EXPECT_EQ(stored.account, email);
+  EXPECT_EQ(stored.password, login->getCurrentPassword());
+}
+
+TEST_F(AccountFlow, APlatformAccountRegistersItselfThenLogsInWithItsAccessToken) {
+  platform_->kind = 2;
+  platform_->account = "p20261225";
+  platform_->password = "shared-by-all";
+  start();
+  platform_->session = server::issueSocialToken(server_->settings(), "p20261225",
+                                                static_cast<int64_t>(time(nullptr)) + 3600);
+  ASSERT_TRUE(waitFor([] {
+    return dynamic_cast<CLogoScene*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
+  }));
+  EXPECT_EQ(CAccountData::instance()->acct, "p20261225");
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+  EXPECT_EQ(stored.savedFlag, 1u);
+  EXPECT_EQ(stored.account, "p20261225");
+  EXPECT_EQ(CReConnectLayer::current(), nullptr);
+}
+
+TEST_F(AccountFlow, AnExpiredTokenIsRenewedInPlayWithoutThePlayerNoticing) {
+  tokenLifetime_ = 2;
+  CCreateRoleUI* role = firstStartToRoleCreation();
+  ASSERT_NE(role, nullptr);
+  tapIn(role->getChildByTag(CCreateRoleUI::kPanelTag), CCreateRoleUI::kConfirmTag);
+  ASSERT_TRUE(waitFor([] {
+    return dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
+  }));
+  const std::string nick = CAccountData::instance()->nick;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  testing_support::LogCapture log;
+  CUserData::forceInstance();
+  CNetDelegate::getInst()->userInfoReq(CAccountData::instance()->acct, false);
+  ASSERT_TRUE(waitFor([&] { return CUserData::instance()->nick == nick; }));
+  EXPECT_TRUE(settle());
+  EXPECT_TRUE(log.contains("token expired")) << "the token did not expire: nothing was renewed";
+  EXPECT_EQ(CReConnectLayer::current(), nullptr);
+  EXPECT_EQ(lastPrompt(), "");
+  EXPECT_NE(dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()), nullptr);
 }
 
 }  // namespace

@@ -77,9 +77,19 @@ TEST(CommonFunc, EMailNeedsAnAtAndALaterDot) {
     bool valid;
   };
   const Case cases[] = {
-      {"a@b.cn", true},  {"ab@cd.com", true}, {"@bc.de", false},  {"abcd", false},
-      {"a@bcde", false}, {"ab.c@d", false},   {"a@b@c.de", true}, {"abc@d.", false},
-      {"x@y.z", false},  {"", false},
+      {"a@b.cn", true},
+      {"ab@cd.com", true},
+      {"@bc.de", false},
+      {"abcd", false},
+      {"a@bcde", false},
+      {"ab.c@d", false},
+      {"a@b@c.de", true},
+      {"abc@d.", false},
+      {"x@y.z", false},
+      {"", false},
+      // Five characters with the "@" at 1: too close to the end. Eight with "@" at 2, "." at 5.
+      {"a@b.c", false},
+      {"ab@cd.ef", true},
   };
   for (const auto& c : cases) EXPECT_EQ(CommonFunc::isEMailCorrect(c.text), c.valid) << c.text;
 }
