@@ -83,6 +83,7 @@ bool CTutorialView::init() {
 }
 
 void CTutorialView::runScript(std::unique_ptr<TextReader> reader) {
+  unschedule(kDelayKey);
   reader_ = std::move(reader);
   EventCenter::subscribe(kEventOver, this);
   EventCenter::subscribe(kEventAgain, this);
@@ -315,7 +316,7 @@ void CTutorialView::leaveTutorial(bool again) {
         removeFromParent();
         if (again) {
           DataCenter::setBool(kFlagTutorialDue, true);
-          CGameManager::getInst()->changeState(CGameManager::eGS_Menu, eLT_MissionSelect);
+          CGameManager::getInst()->changeState(CGameManager::eGS_Menu, -1);
         } else {
           DataCenter::setBool(kFlagTutorialDue, false);
           CUI01_03::m_isFromGuide = true;

@@ -100,7 +100,7 @@ bool TutorialDigGrassShow::init() {
 void TutorialDigGrassShow::playEffect(CBaseNode* cell) {
   stopEffect();
   cell_ = cell;
-  if (cell_ == nullptr) return;
+  if (!cell_) return;
   setVisible(true);
   playOnce();
 }
@@ -135,7 +135,7 @@ void TutorialDigGrassShow::stopEffect() {
         static_cast<engine::Node*>(crack_)}) {
     stopAndHide(node);
   }
-  if (cell_ != nullptr) cell_->setVisible(true);
+  if (cell_) cell_->setVisible(true);
   cell_ = nullptr;
   setVisible(false);
 }
@@ -359,7 +359,7 @@ void TutorialTortoiseBlink::stopEffect() {
 void TutorialDigitBlink::playEffect(CBaseNode* cell) {
   stopEffect();
   cell_ = cell;
-  if (cell_ == nullptr) return;
+  if (!cell_) return;
   schedule([this](float) { cell_->digitTips(); }, "digitBlink", 1.0f);
 }
 
@@ -389,7 +389,7 @@ void TutorialSpriteBlink::stopEffect() {
   unschedule("grassBlink");
   if (ground_ != nullptr) ground_->removeFromParent();
   ground_ = nullptr;
-  if (cell_ != nullptr) cell_->setVisible(true);
+  if (cell_) cell_->setVisible(true);
   cell_ = nullptr;
 }
 

@@ -8,13 +8,14 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
 class RenderTexture;
 class Sprite;
 }  // namespace engine
-class CBaseNode;
+#include "Game/CBaseNode.h"
 
 // The animations of the effects: frames "format" % 1 … count, 1/16 s each unless given.
 namespace tutorial_frames {
@@ -47,7 +48,8 @@ class TutorialDigGrassShow : public engine::Node {
 
  private:
   void playOnce();
-  CBaseNode* cell_ = nullptr;  // the board's, not owned
+  // Held while shown: a scroll may drop the board's sprite before the script stops the effect.
+  engine::RefPtr<CBaseNode> cell_;
   engine::Sprite* arrow_ = nullptr;
   engine::Sprite* finger_ = nullptr;
   engine::Sprite* crack_ = nullptr;
@@ -169,10 +171,10 @@ class TutorialDigitBlink : public engine::Node {
   static TutorialDigitBlink* create() { return engine::createObject<TutorialDigitBlink>(); }
   void playEffect(CBaseNode* cell);
   void stopEffect();
-  CBaseNode* getCell() const { return cell_; }
+  CBaseNode* getCell() const { return cell_.get(); }
 
  private:
-  CBaseNode* cell_ = nullptr;
+  engine::RefPtr<CBaseNode> cell_;  // held while shown, as above
 };
 
 // The grass of a cell and a bare-ground picture beside it swap visibility every 0.3 s.
@@ -184,7 +186,7 @@ class TutorialSpriteBlink : public engine::Node {
   engine::Sprite* getGround() const { return ground_; }
 
  private:
-  CBaseNode* cell_ = nullptr;
+  engine::RefPtr<CBaseNode> cell_;    // held while shown, as above
   engine::Sprite* ground_ = nullptr;  // a child of the board beside the cell while blinking
 };
 

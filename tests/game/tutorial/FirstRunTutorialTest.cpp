@@ -111,7 +111,11 @@ TEST_F(FirstRunTutorialTest, ANewPlayerIsTaughtByTouchesAndEndsOnTheMissionMap) 
     }
   }
   EXPECT_EQ(taught, 4) << "dig, flag, chord and turtle, each by its pointer\n" << log.text();
-  tagNodeData* turtle = CNodeData::getInst()->getNodeData({0, 7});
+  CNodeData* board = CNodeData::getInst();
+  EXPECT_TRUE(board->getNodeData({3, 2})->isOpened) << "the slide dug and flooded";
+  EXPECT_TRUE(board->getNodeData({6, 4})->isSigned) << "the tap flagged the mine";
+  EXPECT_TRUE(board->getNodeData({6, 5})->isOpened) << "the digit opened its other neighbours";
+  tagNodeData* turtle = board->getNodeData({0, 7});
   ASSERT_NE(turtle, nullptr);
   EXPECT_TRUE(turtle->isUsed) << "the turtle walked";
   ASSERT_EQ(view()->getSignal(), 11) << log.text();
