@@ -8,8 +8,10 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 
+# The test build always treats warnings as errors, so a warning fails locally as it does in CI;
+# the optimised build does so only under CI, so a newer compiler's warning cannot stop `make run`.
 WERROR := $(if $(CI),ON,OFF)
-CMAKE_COMMON := -G Ninja -DGAME_WERROR=$(WERROR)
+CMAKE_COMMON := -G Ninja
 
 TEST_DIR := build/test
 RELEASE_DIR := build/release
@@ -20,12 +22,12 @@ setup:
 	@bash scripts/setup
 
 build-test: setup
-	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
+	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DGAME_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 build-release: setup
-	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON \
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DGAME_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON \
 	  -DGAME_TESTS=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 

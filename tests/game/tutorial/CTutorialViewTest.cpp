@@ -205,8 +205,12 @@ TEST_F(CTutorialViewTest, SignalTableAcceptsOnlyTheTaughtGestureInsideTheArea) {
     harness.stepFor(1);
     EXPECT_EQ(tipsShown(), c.resumes);
     EXPECT_EQ(view->getSignal(), c.resumes ? 4 : c.signal);
-    if (c.signal == 1) EXPECT_EQ(cell(c.x, c.y).isSigned, c.resumes);
-    if (c.signal == 3) EXPECT_EQ(cell(c.x, c.y).isOpened, c.resumes);
+    if (c.signal == 1) {
+      EXPECT_EQ(cell(c.x, c.y).isSigned, c.resumes);
+    }
+    if (c.signal == 3) {
+      EXPECT_EQ(cell(c.x, c.y).isOpened, c.resumes);
+    }
     if (c.resumes) {
       EXPECT_EQ(shield()->getOperateArea().size.width, 0) << "the pointer's hiding closes the area";
     }
