@@ -127,7 +127,7 @@ nlohmann::json setPassLevel(Call& call) {
       .prepare(
           "INSERT INTO missions (acct_id, pass_level, star, score, game_time) "
           "VALUES (?, ?, ?, ?, ?) ON CONFLICT (acct_id, pass_level) DO UPDATE SET "
-          "star = MAX(star, excluded.star), score = MAX(score, excluded.score), "
+          "star = MAX(missions.star, excluded.star), score = MAX(missions.score, excluded.score), "
           "game_time = excluded.game_time")
       .bind(call.accountId)
       .bind(level)
@@ -215,7 +215,8 @@ nlohmann::json matchGetResult(Call& call) {
   nlohmann::json list = nlohmann::json::array();
   Statement read = call.db.prepare(
       "SELECT s.acct_id, s.round, s.score, s.finished, a.nick FROM match_scores s "
-      "JOIN accounts a ON a.id = s.acct_id WHERE s.match_id = ? ORDER BY s.round, s.finished");
+      "JOIN accounts a ON a.id = s.acct_id WHERE s.match_id = ? ORDER BY s.round, s.finished, "
+      "s.played");
   read.bind(match.id);
   while (read.step()) {
     const int64_t player = read.integer(0);
@@ -308,13 +309,14 @@ Match playRound(Call& call, int64_t matchId, int64_t score, MatchBonus& bonus) {
   if (match.toMove() != call.accountId) throw Refusal{status::notAllowed};
   call.db
       .prepare(
-          "INSERT INTO match_scores (match_id, acct_id, round, score, finished) "
-          "VALUES (?, ?, ?, ?, ?)")
+          "INSERT INTO match_scores (match_id, acct_id, round, score, finished, played) "
+          "VALUES (?, ?, ?, ?, ?, (SELECT COUNT(*) FROM match_scores WHERE match_id = ?))")
       .bind(match.id)
       .bind(call.accountId)
       .bind(match.round)
       .bind(score)
       .bind(call.now)
+      .bind(match.id)
       .run();
   if (match.creatorToMove()) {
     match.state = kInviteeTurn;

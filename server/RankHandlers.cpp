@@ -453,8 +453,8 @@ RankResult recordRankScore(Call& call, int type, int64_t score) {
       .prepare(
           "INSERT INTO rank_entries (day, acct_id, class, score, updated) VALUES (?, ?, ?, ?, ?) "
           "ON CONFLICT (day, acct_id) DO UPDATE SET "
-          "updated = CASE WHEN excluded.score > score THEN excluded.updated ELSE updated END, "
-          "score = MAX(score, excluded.score)")
+          "updated = CASE WHEN excluded.score > rank_entries.score THEN excluded.updated "
+          "ELSE rank_entries.updated END, score = MAX(rank_entries.score, excluded.score)")
       .bind(call.day())
       .bind(call.accountId)
       .bind(rankClass)

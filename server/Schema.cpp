@@ -249,6 +249,10 @@ INSERT INTO notices (version, title, content, created)
     R"sql(
 CREATE INDEX match_end_replies_by_age ON match_end_replies(acct_id, created);
 )sql",
+    // The order in which a match's scores came in: two in the same second keep it.
+    R"sql(
+ALTER TABLE match_scores ADD COLUMN played INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace
@@ -257,13 +261,19 @@ int latestSchemaVersion() { return static_cast<int>(sizeof kMigrations / sizeof 
 
 void migrate(Connection& connection) {
   const int latest = latestSchemaVersion();
-  Transaction transaction(connection);
-  connection.lockSchema();
-  for (int version = connection.schemaVersion(); version < latest; ++version) {
-    connection.exec(connection.dialect(kMigrations[version]).c_str());
-    connection.setSchemaVersion(version + 1);
+  connection.holdSchemaLock(true);
+  try {
+    Transaction transaction(connection);
+    for (int version = connection.schemaVersion(); version < latest; ++version) {
+      connection.exec(connection.dialect(kMigrations[version]).c_str());
+      connection.setSchemaVersion(version + 1);
+    }
+    transaction.commit();
+  } catch (...) {
+    connection.holdSchemaLock(false);
+    throw;
   }
-  transaction.commit();
+  connection.holdSchemaLock(false);
 }
 
 }  // namespace server

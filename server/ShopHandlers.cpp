@@ -355,7 +355,7 @@ nlohmann::json buyVitality(Call& call) {
   call.db
       .prepare(
           "INSERT INTO vitality_purchases (acct_id, day, count) VALUES (?, ?, 1) "
-          "ON CONFLICT (acct_id, day) DO UPDATE SET count = count + 1")
+          "ON CONFLICT (acct_id, day) DO UPDATE SET count = vitality_purchases.count + 1")
       .bind(call.accountId)
       .bind(call.day())
       .run();

@@ -102,8 +102,9 @@ class Connection {
   virtual int schemaVersion() = 0;
   virtual void setSchemaVersion(int version) = 0;
   virtual std::string dialect(const std::string& schemaSql) const = 0;
-  // Serialises schema migrations of processes starting together (inside a transaction).
-  virtual void lockSchema() {}
+  // Serialises the schema migrations of processes starting together (outside a transaction;
+  // SQLite's BEGIN IMMEDIATE already does).
+  virtual void holdSchemaLock(bool) {}
 
  protected:
   virtual std::unique_ptr<PreparedStatement> compile(const char* sql) = 0;
@@ -159,6 +160,9 @@ class Storage {
 };
 
 bool isPostgresAddress(std::string_view location);
+
+// Runs statements without values on a connection of its own (tests make and drop databases).
+void runOnce(const std::string& address, const std::string& sql);
 
 // Brings the schema to the latest version (Schema.cpp).
 void migrate(Connection& connection);

@@ -17,7 +17,7 @@ void onSignal(int) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: game-server --data DIR [--port N] [--quiet]\n");
+  std::fprintf(stderr, "usage: game-server --data DIR [--database ADDRESS] [--port N] [--quiet]\n");
   return 2;
 }
 
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
       options.dataDir = argv[++i];
+    } else if (arg == "--database" && i + 1 < argc) {
+      options.database = argv[++i];
     } else if (arg == "--port" && i + 1 < argc) {
       char* end = nullptr;
       const long port = std::strtol(argv[++i], &end, 10);

@@ -4,6 +4,10 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace server_test {
 namespace {
@@ -25,17 +29,41 @@ std::string md5Hex(const std::string& text) {
 
 }  // namespace
 
-void ServerFixture::SetUp() { startServer(); }
+void ServerFixture::SetUp() {
+  if (const char* addressFile = std::getenv("GAME_TEST_POSTGRES")) {
+    std::ifstream in(addressFile);
+    std::getline(in, adminAddress_);
+    if (adminAddress_.empty()) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true")
+        FAIL() << "no PostgreSQL test server (" << addressFile
+               << " is missing); see scripts/postgres";
+      GTEST_SKIP() << "PostgreSQL is not available here; the PostgreSQL run is skipped";
+    }
+    // One database per test, so that tests running side by side never meet.
+    const std::string name = "t" + std::to_string(::getpid()) + "_" +
+                             std::to_string(reinterpret_cast<uintptr_t>(this) % 100000);
+    server::runOnce(adminAddress_, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    server::runOnce(adminAddress_, "CREATE DATABASE " + name);
+    database_ = adminAddress_.substr(0, adminAddress_.rfind('/') + 1) + name;
+  }
+  startServer();
+}
 
 void ServerFixture::TearDown() {
   if (server_) expectLedgerConsistent();
   server_.reset();
+  if (!database_.empty()) {
+    const std::string name = database_.substr(database_.rfind('/') + 1);
+    server::runOnce(adminAddress_, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+  }
 }
 
 void ServerFixture::startServer(std::function<void(server::Settings&)> adjust) {
   server_.reset();
   server::GameServer::Options options;
   options.dataDir = folder_.path() + "data";
+  options.database = database_;
   options.quiet = true;
   options.adjust = [adjust](server::Settings& settings) {
     settings.passwordIterations = 1000;  // fast tests; the default is far higher

@@ -1,7 +1,8 @@
 // ServerFixture: a game server in a fresh data folder, started in-process on a free loopback
 // port, and a client that speaks the protocol as the request catalogue writes it: raw form
 // bodies, the header lines "User-Agent", "PromotionId", "Token", over HTTPS verified against the
-// server's own CA. After each test the coin ledger must sum to every balance.
+// server's own CA. After each test the coin ledger must sum to every balance. The same tests run
+// on SQLite and, in the "postgres." run, each on a fresh database of a throwaway PostgreSQL.
 #pragma once
 
 #include "server/GameServer.h"
@@ -58,6 +59,10 @@ class ServerFixture : public ::testing::Test {
       const std::string& salt = "",
       const std::string& characters = "&character_id=0&character_show=0") const;
 
+  // The test's own PostgreSQL database when the run targets PostgreSQL (GAME_TEST_POSTGRES names
+  // the file with the throwaway server's address); empty on SQLite.
+  std::string database_;
+  std::string adminAddress_;
   testing_support::TempDir folder_;
   std::unique_ptr<server::GameServer> server_;
 };

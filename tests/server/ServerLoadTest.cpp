@@ -118,8 +118,8 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
   server_.reset();
   const std::string data = folder_.path() + "killed";
   std::filesystem::create_directories(data);
-  std::ofstream(data + "/settings.json")
-      << R"({"password_iterations": 1000, "starting_coins": 100000})";
+  std::ofstream(data + "/settings.json") << nlohmann::json{
+      {"password_iterations", 1000}, {"starting_coins", 100000}, {"database", database_}};
   int banner[2];
   ASSERT_EQ(::pipe(banner), 0);
   Spawned program;

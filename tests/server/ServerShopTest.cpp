@@ -301,9 +301,7 @@ TEST_F(ServerShop, ScreenshotUploadIsBoundedAndStoredUnderTheDataFolder) {
             2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM uploads"), 1);
   // A picture whose row cannot be stored leaves no file behind.
-  scalar(
-      "CREATE TRIGGER refuse_uploads BEFORE INSERT ON uploads BEGIN SELECT RAISE(ABORT, 'full'); "
-      "END");
+  scalar("DROP TABLE uploads");
   EXPECT_NE(upload("shooter", jpeg)["status"], 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path() + "data/uploads"),
                           std::filesystem::directory_iterator()),
