@@ -30,6 +30,7 @@
 #include "net/CFileManager.h"
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
+#include "net/EventCenter.h"
 #include "net/NetDialogs.h"
 #include "server/GameServer.h"
 #include "server/SocialProvider.h"
@@ -52,7 +53,11 @@ class AccountPlatform : public Platform {
   std::string getPassword() override { return password; }
   std::string getSessionId() override { return session; }
   void appExit() override { ++exits; }
+  void fbLogin() override { ++facebookLogins; }
+  std::string getfbUID() override { return facebookId; }
   int kind = 0;
+  int facebookLogins = 0;
+  std::string facebookId;
   int channel = kDefaultChannel;
   std::string account, password, session;
   int exits = 0;
@@ -341,6 +346,47 @@ TEST_F(AccountFlow, AnExpiredTokenIsRenewedInPlayWithoutThePlayerNoticing) {
   EXPECT_EQ(CReConnectLayer::current(), nullptr);
   EXPECT_EQ(lastPrompt(), "");
   EXPECT_NE(dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()), nullptr);
+}
+
+// The shared Facebook password proves nothing: the platform's access token in the session field
+// does, and without it the login is refused.
+TEST_F(AccountFlow, AFacebookLoginIsProvenByTheAccessTokenNotTheSharedPassword) {
+  platform_->channel = kPublisherChannel;
+  platform_->kind = 6;
+  platform_->facebookId = "fb20261225";
+  start();
+  CPondletLoginUI* login = nullptr;
+  ASSERT_TRUE(
+      waitFor([&] { return (login = shown<CPondletLoginUI>(eLT_PondletLogin)) != nullptr; }));
+  struct Case {
+    bool withToken;
+    bool reachesRoleCreation;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.withToken ? "with the token" : "without it");
+    CPromptBoxLayer::freeInstance();
+    platform_->session = c.withToken
+                             ? server::issueSocialToken(server_->settings(), platform_->facebookId,
+                                                        static_cast<int64_t>(time(nullptr)) + 3600)
+                             : "";
+    const int before = platform_->facebookLogins;
+    tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kFacebookTag);
+    EXPECT_EQ(platform_->facebookLogins, before + 1);
+    EXPECT_EQ(DataCenter::getInt(kSlotPreferredAccountKind), 6);
+    EventCenter::post(39);  // the platform's Facebook login has finished
+    ASSERT_TRUE(waitFor([&] {
+      return !lastPrompt().empty() || CLayerManager::getInst()->getLayer(eLT_CreateRole) != nullptr;
+    }));
+    EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_CreateRole) != nullptr, c.reachesRoleCreation);
+    if (!c.reachesRoleCreation) {
+      EXPECT_EQ(lastPrompt(), text("TIPS_ZHANGHAOCW"));
+    }
+  }
+  EXPECT_EQ(CAccountData::instance()->acct, platform_->facebookId);
+  // Kept for renewing the token, not offered as a saved login.
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+  EXPECT_EQ(stored.savedFlag, 0u);
+  EXPECT_EQ(stored.account, platform_->facebookId);
 }
 
 }  // namespace
