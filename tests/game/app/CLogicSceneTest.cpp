@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Public/CCButton.h"
 #include "app/CGameManager.h"
 #include "app/CLayerManager.h"
 #include "app/CLogicNetSeam.h"
@@ -14,7 +15,10 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
+#include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
+#include "net/EventCenter.h"
+#include "net/NetDialogs.h"
 #include "tests/game/support/ShellTestSupport.h"
 
 namespace {
@@ -81,6 +85,39 @@ TEST_F(CLogicSceneTest, TheVersionIsCheckedAfterThePlatformLogin) {
   EXPECT_TRUE(platform->loggedOut && platform->left && platform->paused);
   platform->loginDone();
   EXPECT_EQ(CountingNet::checks, 1);
+}
+
+// A check the server refused (a failed status, or a configuration the client refused) is no
+// wait without end: the retry dialog asks again, and a passed check closes it and goes on.
+TEST_F(CLogicSceneTest, ARefusedVersionCheckOffersARetryUntilACheckPasses) {
+  // The login screen that opens at the end asks for a device account: kept off the network.
+  CNetDelegate::getInst()->setRequestObserver([](const CClientNet::tagPostInfo&) {});
+  platform->initDone();
+  platform->loginDone();
+  ASSERT_EQ(CountingNet::checks, 1);
+  CVersionData::instance()->mustUpdate = 0;
+  int checks = 1;
+  for (int refused : {3, -2}) {
+    SCOPED_TRACE(refused);
+    CVersionData::instance()->status = refused;
+    EventCenter::post(CLogicScene::kEventVersionChecked);
+    ASSERT_NE(CReConnectLayer::current(), nullptr);
+    EXPECT_EQ(CReConnectLayer::current()->getRetryKind(), CReConnectLayer::kRetryVersionCheck);
+    EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+
+    harness.stepFor(1.0f);
+    CCButton* retry = CReConnectLayer::current()->getButton(CReConnectLayer::kRetryTag);
+    ASSERT_NE(retry, nullptr);
+    harness.tap(testing_support::worldPosition(retry));
+    harness.stepFrames(1);
+    EXPECT_EQ(CountingNet::checks, ++checks);
+  }
+  CVersionData::instance()->status = 0;
+  EventCenter::post(CLogicScene::kEventVersionChecked);
+  harness.stepFrames(1);
+  EXPECT_EQ(CReConnectLayer::current(), nullptr);
+  EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
+  CNetDelegate::getInst()->setRequestObserver({});
 }
 
 TEST_F(CLogicSceneTest, ALogoutWithoutAnAccountEndsTheApplicationElseRestartsTheLogic) {
