@@ -304,6 +304,23 @@ TEST_F(CTutorialViewTest, ScriptEndOutsideTheFirstRunHandsTheMissionToThePlayer)
   EXPECT_TRUE(cell(4, 3).isSigned);
 }
 
+// Mission 4 has a script of its own: the view runs it from its file, then hands the board over.
+TEST_F(CTutorialViewTest, AMissionScriptRunsFromItsFileAndHandsTheBoardOver) {
+  CGameDataManager::getInst()->getDataGameStartInfo()->missionIndex = 3;
+  view = CTutorialView::create();
+  ASSERT_NE(view, nullptr);
+  scene->addChild(view, 0, eLT_GameView);
+  ASSERT_TRUE(view->hasScript());
+  EXPECT_TRUE(tipsShown());
+  EXPECT_EQ(shield()->highLightCount(), 1u);
+  EXPECT_FALSE(view->isControllable());
+  harness.stepFor(4);
+  EXPECT_FALSE(view->hasScript());
+  EXPECT_EQ(view->getShield(), nullptr);
+  EXPECT_EQ(log.count("exe script: scriptEnd"), 1) << log.text();
+  EXPECT_EQ(log.count("skipped"), 0) << log.text();
+}
+
 TEST_F(CTutorialViewTest, FirstRunEndShowsAgainAndOverAndOverLeavesOnTheNextFrame) {
   DataCenter::setBool(kFlagTutorialDue, true);
   start(script({"scriptEnd"}));
