@@ -39,6 +39,7 @@ TEST(LexerTest, TokensOfATableOfLines) {
       {"x - 5 --6", "1:x 2:- 0:5 2:- 4:- 0:6"},
       {"a\xe4\xb8\xad b", "1:a 2:\xe4\xb8\xad 1:b"},
       {"first\nsecond 2", "1:first"},
+      {"say \"open\nshowTips 1", "1:say 1:open"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(Lexer(c.line)), c.tokens) << c.line;
