@@ -45,6 +45,8 @@ NetSettings load() {
   settings.placeholderAccount = file->valueForKey("placeholderAccount");
   settings.placeholderPassword = file->valueForKey("placeholderPassword");
   settings.facebookPassword = file->valueForKey("facebookPassword");
+  settings.socialUid = file->valueForKey("socialUid");
+  settings.socialPassword = file->valueForKey("socialPassword");
   settings.fanPageAddress = file->valueForKey("fanPageAddress");
 
   if (std::string url = gameOptions().serverUrl; !url.empty()) {

@@ -18,6 +18,10 @@ struct NetSettings {
   std::string placeholderAccount;
   std::string placeholderPassword;
   std::string facebookPassword;
+  // The desktop host's simulated social account (the stand-in server's provider issues its
+  // access tokens).
+  std::string socialUid;
+  std::string socialPassword;
   std::string fanPageAddress;  // the page the praise question opens
 
   // The settings, loaded on first use.
