@@ -2,18 +2,28 @@
 // (settings, certificates, database) and serves HTTPS on loopback until it is stopped.
 #include "server/GameServer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-server::GameServer* running = nullptr;
+// The handler only writes a byte into this pipe (write is async-signal-safe); a thread of the
+// program reads it and stops the server outside the signal's context.
+int stopPipe[2] = {-1, -1};
 
 void onSignal(int) {
-  if (running) running->stop();
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+  errno = saved;
 }
 
 int usage() {
@@ -50,14 +60,26 @@ int main(int argc, char** argv) {
                    gameServer.settings().host.c_str(), options.port);
       return 1;
     }
-    running = &gameServer;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    if (::pipe2(stopPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the signals");
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    std::thread stopper([&gameServer] {
+      char byte = 0;
+      while (::read(stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      if (byte == 1) gameServer.stop();
+    });
     std::fprintf(stderr, "game-server: https://%s:%d/api (CA %s)\n",
                  gameServer.settings().host.c_str(), gameServer.port(),
                  gameServer.authorityPath().c_str());
     gameServer.listen();
-    running = nullptr;
+    // Served to the end without a signal (the listener failed): release the stopper thread.
+    const char done = 0;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &done, 1);
+    stopper.join();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "game-server: %s\n", error.what());
     return 1;

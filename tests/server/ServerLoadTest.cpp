@@ -46,6 +46,25 @@ struct Spawned {
     kill();
     if (banner >= 0) ::close(banner);
   }
+  // Starts game-server on the data folder; returns the port it serves on, or 0.
+  int start(const std::string& data) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return 0;
+    pid = fork();
+    if (pid == 0) {
+      ::dup2(pipeEnds[1], STDERR_FILENO);
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+      execl(GAME_SERVER_PATH, GAME_SERVER_PATH, "--data", data.c_str(), "--port", "0", "--quiet",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ::close(pipeEnds[1]);
+    // The read end stays open until the program ends, so that it never writes into a closed
+    // pipe.
+    banner = pipeEnds[0];
+    return portFromBanner(banner);
+  }
 };
 
 httplib::Headers headersFor(const std::string& token) {
@@ -120,23 +139,8 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
   std::filesystem::create_directories(data);
   std::ofstream(data + "/settings.json") << nlohmann::json{
       {"password_iterations", 1000}, {"starting_coins", 100000}, {"database", database_}};
-  int banner[2];
-  ASSERT_EQ(::pipe(banner), 0);
   Spawned program;
-  program.pid = fork();
-  if (program.pid == 0) {
-    ::dup2(banner[1], STDERR_FILENO);
-    ::close(banner[0]);
-    ::close(banner[1]);
-    execl(GAME_SERVER_PATH, GAME_SERVER_PATH, "--data", data.c_str(), "--port", "0", "--quiet",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(banner[1]);
-  // The read end stays open until the program is killed, so that it never writes into a
-  // closed pipe.
-  program.banner = banner[0];
-  const int port = portFromBanner(banner[0]);
+  const int port = program.start(data);
   ASSERT_GT(port, 0) << "the program printed no address";
   auto connect = [&] {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
@@ -213,6 +217,27 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
   }
   EXPECT_GT(total, 0);
   std::printf("kill: %d acknowledged writes before SIGKILL, all present after restart\n", total);
+}
+
+TEST_F(ServerLoad, TerminationSignalStopsTheProgramCleanly) {
+  const std::string data = folder_.path() + "signalled";
+  std::filesystem::create_directories(data);
+  std::ofstream(data + "/settings.json") << nlohmann::json{{"database", database_}};
+  for (int signal : {SIGTERM, SIGINT}) {
+    Spawned program;
+    ASSERT_GT(program.start(data), 0) << "the program printed no address";
+    ::kill(program.pid, signal);
+    int status = 0;
+    // Bounded generously for a loaded machine; a program that ignores the signal fails here.
+    pid_t ended = 0;
+    for (int i = 0; i < 600 && ended == 0; ++i) {
+      ended = ::waitpid(program.pid, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(ended, program.pid) << "signal " << signal << " did not stop the program";
+    program.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << signal;
+  }
 }
 
 }  // namespace server_test
