@@ -24,6 +24,27 @@ std::string publisherEmail(const std::string& acct) {
   return acct.substr(0, acct.size() - (sizeof kPublisherSuffix - 1));
 }
 
+// Counts the creations of the last hour under one key and records this one; over the limit the
+// request is refused (and, rolled back, records nothing).
+void limitCreations(Call& call, const char* scope, const std::string& key, int perHour) {
+  Statement count = call.db.prepare(
+      "SELECT COUNT(*) FROM account_creations WHERE scope = ? AND key = ? AND at > ?");
+  count.bind(scope).bind(key).bind(call.now - 3600);
+  count.step();
+  if (count.integer(0) >= perHour) throw Refusal{status::tooOften};
+  call.db.prepare("INSERT INTO account_creations (scope, key, at) VALUES (?, ?, ?)")
+      .bind(scope)
+      .bind(key)
+      .bind(call.now)
+      .run();
+}
+
+bool isReservedName(const Settings& settings, const std::string& acct) {
+  for (const std::string& prefix : settings.reservedAccountPrefixes)
+    if (!prefix.empty() && acct.starts_with(prefix)) return true;
+  return false;
+}
+
 void checkAccountName(const std::string& acct) {
   if (acct.empty() || utf8Length(acct) < 0) throw Refusal{status::badRequest};
   for (unsigned char c : acct)
@@ -56,7 +77,7 @@ int proveIdentity(Call& call, int64_t accountId, const std::string& acct,
 }
 
 nlohmann::json registerAccount(Call& call) {
-  call.optionalText("dev_id", 64);
+  const std::string device = call.optionalText("dev_id", 64);
   const std::string acct = call.text("acct", kMaxAccount);
   const std::string password = call.text("password", kMaxPassword);
   const int kind = static_cast<int>(call.number("plat_id", 0, 1000));
@@ -64,6 +85,11 @@ nlohmann::json registerAccount(Call& call) {
   checkAccountName(acct);
   if (password.empty()) throw Refusal{status::badRequest};
   if (findAccount(call, acct) != 0) throw Refusal{status::accountExists};
+  const bool ownKind = kind == 0 || kind == 7 || kind == 8;
+  if (ownKind && !isPublisherAccount(acct) && isReservedName(call.settings, acct))
+    throw Refusal{status::notAllowed};
+  limitCreations(call, "address", call.clientAddress(), call.settings.accountCreationsPerAddress);
+  limitCreations(call, "device", device, call.settings.accountCreationsPerDevice);
   if (isPublisherAccount(acct)) {
     const int proven = checkProviderPassword(call, publisherEmail(acct), password);
     if (proven != status::ok) throw Refusal{proven};
@@ -127,6 +153,8 @@ nlohmann::json login(Call& call) {
       .bind(id)
       .bind(call.now + call.settings.tokenLifetimeSeconds)
       .run();
+  // A game reported after this login lasted at most since now.
+  call.db.prepare("UPDATE accounts SET last_play = ? WHERE id = ?").bind(call.now).bind(id).run();
   // Logins on distinct days are the progress of the daily-login task.
   call.db
       .prepare(

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +34,17 @@ Call::Call(const httplib::Request& req, FormBody body, GameServer& owner, Connec
       db(connection),
       settings(owner.settings()),
       now(time) {}
+
+std::string Call::clientAddress() const {
+  const auto& proxies = settings.trustedProxies;
+  if (std::find(proxies.begin(), proxies.end(), request.remote_addr) == proxies.end())
+    return request.remote_addr;
+  std::string forwarded = request.get_header_value("X-Forwarded-For");
+  const size_t comma = forwarded.rfind(',');
+  if (comma != std::string::npos) forwarded.erase(0, comma + 1);
+  forwarded.erase(0, forwarded.find_first_not_of(' '));
+  return forwarded.empty() ? request.remote_addr : forwarded;
+}
 
 std::string Call::text(const char* name, size_t maxBytes) const {
   const std::string* value = form.find(name);

@@ -75,6 +75,9 @@ class Call {
   int64_t accountId = 0;  // from the token; 0 on the paths without one
 
   int64_t day() const { return now / 86400; }
+  // The client's address: the peer's, or the last X-Forwarded-For entry when the peer is a
+  // trusted balancer.
+  std::string clientAddress() const;
   // Required fields; a missing or malformed one refuses the request with badRequest.
   std::string text(const char* name, size_t maxBytes) const;
   long long number(const char* name, long long low, long long high) const;

@@ -369,6 +369,12 @@ int64_t gameCoins(int type, int64_t lines) {
   }
 }
 
+int64_t plausibleRows(const Settings& settings, int64_t secondsSincePreviousGame) {
+  const double seconds = static_cast<double>(std::max<int64_t>(0, secondsSincePreviousGame) +
+                                             settings.gameGraceSeconds);
+  return static_cast<int64_t>(seconds * settings.fastestRowsPerSecond);
+}
+
 // The word collection: a phrase index and the mask of its collected glyphs (bit i for glyph i).
 struct Collection {
   int64_t phrase;
@@ -376,16 +382,18 @@ struct Collection {
 };
 
 // The collection after a game. Glyphs come out of broken obstacles: a game collects at most one
-// more glyph of the stored phrase and one more for every ten rows, and never loses one. A phrase
-// whose every glyph is collected is paid once (30 coins a glyph) and the next one begins.
-// Returns the coins of a completed phrase (0 when none).
+// more glyph of the stored phrase and one more for every ten rows, never more than a phrase
+// holds ("max_font" of the game settings), and never loses one. A phrase whose every glyph is
+// collected is paid once (30 coins a glyph) and the next one begins; a phrase longer than
+// "max_font" does not exist. Returns the coins of a completed phrase (0 when none).
 int64_t advanceCollection(Collection& stored, int64_t phrase, int64_t shown, int64_t glyphs,
-                          int64_t lines) {
+                          int64_t lines, int64_t maxGlyphs) {
   if (phrase != stored.phrase) return 0;
   const uint32_t claimed = static_cast<uint32_t>(shown);  // a negative text is bit 31 set
   const int added = std::popcount(claimed & ~stored.mask);
-  if ((claimed & stored.mask) == stored.mask && added <= 1 + lines / 10) stored.mask = claimed;
-  if (glyphs < 1 || glyphs > 32) return 0;
+  if ((claimed & stored.mask) == stored.mask && added <= std::min(1 + lines / 10, maxGlyphs))
+    stored.mask = claimed;
+  if (glyphs < 1 || glyphs > std::min<int64_t>(32, maxGlyphs)) return 0;
   const uint32_t full = glyphs == 32 ? 0xFFFFFFFFu : (1u << glyphs) - 1;
   if (stored.mask != full) return 0;
   stored = {stored.phrase + 1, 0};
@@ -416,8 +424,13 @@ nlohmann::json matchEnd(Call& call) {
   if (!equalConstantTime(md5Hex(std::string(signedText) + call.settings.signSalt), verify))
     throw Refusal{status::badVerify};
 
-  // The same match end again within the window is the client's retry: the stored reply.
-  const std::string requestHash = sha256Hex(call.request.body);
+  // The same match end again within the window is the client's retry: the stored reply. A
+  // repeat is known by its values (the signed numbers, and the order it attacks), not by the
+  // raw body, in which another tool list or a zero-padded number would make it look new.
+  std::string values = signedText;
+  if (type == matchType::rewardOrder)
+    values += "&att_id=" + std::to_string(call.number("att_id", 0, 1LL << 50));
+  const std::string requestHash = sha256Hex(values);
   {
     Statement stored = call.db.prepare(
         "SELECT reply FROM match_end_replies WHERE acct_id = ? AND request_hash = ? AND "
@@ -428,18 +441,26 @@ nlohmann::json matchEnd(Call& call) {
     if (stored.step()) return nlohmann::json::parse(stored.text(0));
   }
 
-  if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
-
   Collection collection{0, 0};
   int64_t previousBest = 0;
+  int64_t lastPlay = 0;
   {
-    Statement account =
-        call.db.prepare("SELECT character_id, character_show, hiscore FROM accounts WHERE id = ?");
+    Statement account = call.db.prepare(
+        "SELECT character_id, character_show, hiscore, last_play FROM accounts WHERE id = ?");
     account.bind(call.accountId);
     account.step();
     collection = {account.integer(0), static_cast<uint32_t>(account.integer(1))};
     previousBest = account.integer(2);
+    lastPlay = account.integer(3);
   }
+  // A game lasts at most since the account's previous game or login: its rows are bounded by
+  // that time at the fastest scroll, and the score by the rows.
+  if (lines > plausibleRows(call.settings, call.now - lastPlay)) throw Refusal{status::implausible};
+  if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
+  call.db.prepare("UPDATE accounts SET last_play = ? WHERE id = ?")
+      .bind(call.now)
+      .bind(call.accountId)
+      .run();
 
   nlohmann::json reply = {{"status", status::ok}};
   int64_t gameExp = 0;  // this game's own experience
@@ -474,7 +495,8 @@ nlohmann::json matchEnd(Call& call) {
   changeCoins(call, call.accountId, gameCoins(type, lines), "game",
               "match type " + std::to_string(type));
   const int64_t phraseCoins =
-      advanceCollection(collection, characterId, characterShow, characterNum, lines);
+      advanceCollection(collection, characterId, characterShow, characterNum, lines,
+                        call.settings.gameConfig.value("max_font", 8));
   if (phraseCoins > 0)
     changeCoins(call, call.accountId, phraseCoins, "word collection",
                 "phrase " + std::to_string(collection.phrase - 1));

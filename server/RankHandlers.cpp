@@ -66,7 +66,7 @@ std::vector<Entry> classEntries(Call& call, int64_t day, int rankClass, int limi
   std::vector<Entry> list;
   Statement read = call.db.prepare(
       "SELECT acct_id, score FROM rank_entries WHERE day = ? AND class = ? "
-      "ORDER BY score DESC, updated ASC LIMIT ?");
+      "ORDER BY score DESC, updated ASC, acct_id ASC LIMIT ?");
   read.bind(day).bind(rankClass).bind(limit);
   while (read.step()) list.push_back({read.integer(0), read.integer(1)});
   return list;
@@ -85,11 +85,16 @@ Entry playerEntry(Call& call, int64_t day, int64_t accountId, int* rankClass) {
   return {accountId, read.integer(1)};
 }
 
+// The place on the board's order (classEntries): one more than the entries ahead, counted on
+// the rank_standing index without reading the class.
 int rankOf(Call& call, int64_t day, int rankClass, int64_t accountId) {
-  const auto all = classEntries(call, day, rankClass, 1 << 30);
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].accountId == accountId) return static_cast<int>(i) + 1;
-  return 0;
+  Statement read = call.db.prepare(
+      "SELECT 1 + (SELECT COUNT(*) FROM rank_entries o WHERE o.day = e.day AND o.class = e.class "
+      "AND (o.score > e.score OR (o.score = e.score AND (o.updated < e.updated OR "
+      "(o.updated = e.updated AND o.acct_id < e.acct_id))))) "
+      "FROM rank_entries e WHERE e.day = ? AND e.acct_id = ? AND e.class = ?");
+  read.bind(day).bind(accountId).bind(rankClass);
+  return read.step() ? static_cast<int>(read.integer(0)) : 0;
 }
 
 nlohmann::json rankRow(Call& call, const Entry& entry) {

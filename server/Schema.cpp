@@ -253,6 +253,19 @@ CREATE INDEX match_end_replies_by_age ON match_end_replies(acct_id, created);
     R"sql(
 ALTER TABLE match_scores ADD COLUMN played INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // Account creations by client address and device id, for their hourly limits; a place in a
+    // class counted on an index that holds the whole order of the board; the time of the
+    // account's previous game or login, which bounds how long a game can have lasted.
+    R"sql(
+CREATE TABLE account_creations (
+  scope TEXT NOT NULL,
+  key TEXT NOT NULL,
+  at INTEGER NOT NULL
+);
+CREATE INDEX account_creations_by_key ON account_creations(scope, key, at);
+CREATE INDEX rank_standing ON rank_entries(day, class, score, updated, acct_id);
+ALTER TABLE accounts ADD COLUMN last_play INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace

@@ -138,6 +138,8 @@ nlohmann::json Settings::toJson() const {
                          {"level_up_coins", levelUpCoins},
                          {"match_turn_limit_seconds", matchTurnLimitSeconds},
                          {"match_end_retry_seconds", matchEndRetrySeconds},
+                         {"fastest_rows_per_second", fastestRowsPerSecond},
+                         {"game_grace_seconds", gameGraceSeconds},
                          {"message_min_interval_seconds", messageMinIntervalSeconds},
                          {"feedback_min_interval_seconds", feedbackMinIntervalSeconds},
                          {"message_max_length", messageMaxLength},
@@ -147,6 +149,10 @@ nlohmann::json Settings::toJson() const {
                          {"threads", threads},
                          {"database", database},
                          {"database_connections", databaseConnections},
+                         {"reserved_account_prefixes", reservedAccountPrefixes},
+                         {"account_creations_per_address", accountCreationsPerAddress},
+                         {"account_creations_per_device", accountCreationsPerDevice},
+                         {"trusted_proxies", trustedProxies},
                          {"simulated_providers", simulatedProviders},
                          {"client_version", clientVersion},
                          {"minimum_client_version", minimumClientVersion},
@@ -208,6 +214,8 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "level_up_coins", levelUpCoins);
   take(file, "match_turn_limit_seconds", matchTurnLimitSeconds);
   take(file, "match_end_retry_seconds", matchEndRetrySeconds);
+  take(file, "fastest_rows_per_second", fastestRowsPerSecond);
+  take(file, "game_grace_seconds", gameGraceSeconds);
   take(file, "message_min_interval_seconds", messageMinIntervalSeconds);
   take(file, "feedback_min_interval_seconds", feedbackMinIntervalSeconds);
   take(file, "message_max_length", messageMaxLength);
@@ -217,6 +225,10 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "threads", threads);
   take(file, "database", database);
   take(file, "database_connections", databaseConnections);
+  take(file, "reserved_account_prefixes", reservedAccountPrefixes);
+  take(file, "account_creations_per_address", accountCreationsPerAddress);
+  take(file, "account_creations_per_device", accountCreationsPerDevice);
+  take(file, "trusted_proxies", trustedProxies);
   take(file, "simulated_providers", simulatedProviders);
   take(file, "client_version", clientVersion);
   take(file, "minimum_client_version", minimumClientVersion);

@@ -62,6 +62,10 @@ struct Settings {
   // which the client offers to remind the opponent.
   int matchTurnLimitSeconds = 15 * 86400;
   int matchEndRetrySeconds = 120;
+  // A game's rows are at most (seconds since the account's previous game or login + the grace)
+  // times the fastest scroll; the grace covers clocks and a game begun just before a login.
+  double fastestRowsPerSecond = 2.0;
+  int gameGraceSeconds = 60;
   int messageMinIntervalSeconds = 3;
   int feedbackMinIntervalSeconds = 10;
   int messageMaxLength = 126;
@@ -74,7 +78,17 @@ struct Settings {
   int threads = 64;  // keep-alive connections each hold a pool thread while open
   // Empty: DIR/game.db (SQLite); or a "postgresql://" address shared by several processes.
   std::string database;
-  int databaseConnections = 16;  // the pool's ceiling; requests beyond it wait for one
+  int databaseConnections = 16;
+  // Own accounts (kinds 0, 7, 8) may not be registered under the names of the social networks'
+  // accounts, which log in by the network's token and would be locked out by a squatter.
+  std::vector<std::string> reservedAccountPrefixes{"fb_", "gp_", "tw_", "gc_"};
+  // Accounts made per hour from one client address, and under one device id (every
+  // installation sends the same device-id text, so that limit is a ceiling for all of them).
+  int accountCreationsPerAddress = 10;
+  int accountCreationsPerDevice = 1000;
+  // Balancers whose X-Forwarded-For names the client (scripts/cluster's HAProxy); a request from
+  // any other peer is known by the peer's address alone.
+  std::vector<std::string> trustedProxies;  // the pool's ceiling; requests beyond it wait for one
   std::string clientVersion = "v1.06.001";
   std::string minimumClientVersion = "v1.00.000";
   std::string downloadUrl = "https://127.0.0.1/download";

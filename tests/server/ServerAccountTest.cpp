@@ -163,4 +163,59 @@ TEST_F(ServerAccounts, PlatformAccountsNeedTheSocialNetworksToken) {
             41);
 }
 
+TEST_F(ServerAccounts, OwnAccountsCannotTakeThePlatformsNames) {
+  // Squatted under an own kind, "fb_3003" would ask its real owner for a password they never set.
+  struct Case {
+    const char* acct;
+    int kind;
+    int status;
+  } cases[] = {{"fb_3003", 0, 6}, {"tw_3003", 7, 6},  {"gp_3003", 8, 6},
+               {"fb_3003", 6, 0}, {"fbx_3003", 0, 0}, {"afb_3003", 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(post("/user/reg", registerBody(c.acct, "pw", c.kind))["status"], c.status)
+        << c.acct << " kind " << c.kind;
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM accounts WHERE acct = 'tw_3003'"), 0);
+}
+
+TEST_F(ServerAccounts, AccountCreationIsLimitedPerAddressAndPerDevice) {
+  startServer([](server::Settings& s) {
+    s.accountCreationsPerAddress = 3;
+    s.accountCreationsPerDevice = 2;
+  });
+  auto make = [&](const std::string& acct, const std::string& device) {
+    return post("/user/reg", "dev_id=" + device + "&acct=" + acct +
+                                 "&password=pw&plat_id=0&version=v&platform=L&channel_id=1")
+        .value("status", -1);
+  };
+  EXPECT_EQ(make("c1", "devA"), 0);
+  EXPECT_EQ(make("c2", "devA"), 0);
+  EXPECT_EQ(make("c3", "devA"), 8);  // the device's two
+  EXPECT_EQ(make("c4", "devB"), 0);
+  EXPECT_EQ(make("c5", "devC"), 8);  // the address's three
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM accounts"), 3);
+  server_->advanceClock(3601);
+  EXPECT_EQ(make("c6", "devA"), 0);
+  // Behind a trusted balancer each client is its forwarded address; from any other peer the
+  // header is the client's own word and ignored.
+  startServer([](server::Settings& s) {
+    s.accountCreationsPerAddress = 1;
+    s.trustedProxies = {"127.0.0.1"};
+  });
+  auto forwarded = [&](const std::string& acct, const std::string& from) {
+    auto c = client();
+    auto result = c->Post(
+        "/api/user/reg", {{"X-Forwarded-For", from}},
+        "dev_id=d&acct=" + acct + "&password=pw&plat_id=0&version=v&platform=L&channel_id=1",
+        "application/x-www-form-urlencoded");
+    return result ? nlohmann::json::parse(result->body).value("status", -1) : -1;
+  };
+  EXPECT_EQ(forwarded("f1", "10.0.0.1"), 0);
+  EXPECT_EQ(forwarded("f2", "10.0.0.2"), 0);
+  EXPECT_EQ(forwarded("f3", "10.0.0.9, 10.0.0.1"), 8);
+  startServer([](server::Settings& s) { s.accountCreationsPerAddress = 100; });
+  EXPECT_EQ(forwarded("f4", "10.0.0.3"), 0);  // counted as 127.0.0.1, which has made none
+  startServer([](server::Settings& s) { s.accountCreationsPerAddress = 1; });
+  EXPECT_EQ(forwarded("f5", "10.0.0.4"), 8);  // 127.0.0.1 made f4: the header changes nothing
+}
+
 }  // namespace server_test

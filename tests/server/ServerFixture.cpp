@@ -66,7 +66,8 @@ void ServerFixture::startServer(std::function<void(server::Settings&)> adjust) {
   options.database = database_;
   options.quiet = true;
   options.adjust = [adjust](server::Settings& settings) {
-    settings.passwordIterations = 1000;  // fast tests; the default is far higher
+    settings.passwordIterations = 1000;            // fast tests; the default is far higher
+    settings.accountCreationsPerAddress = 100000;  // every test client comes from loopback
     if (adjust) adjust(settings);
   };
   server_ = std::make_unique<server::GameServer>(options);

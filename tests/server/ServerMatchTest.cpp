@@ -132,6 +132,7 @@ TEST_F(ServerMatches, ClaimedCoinsAndExperienceAreRecomputed) {
 TEST_F(ServerMatches, ReachingALevelPaysCoinsAddAndTheBestBeforeTheGameIsShown) {
   // 180 rows give a rank game 50 experience; level 2 starts at 100.
   const auto rankGame = [&](int64_t mark) {
+    server_->advanceClock(60);  // long enough a game for its rows
     return post("/game/match_end", matchEndBody(0, mark, 180, 0, 4), creator.token);
   };
   const int64_t before = coins(creator);

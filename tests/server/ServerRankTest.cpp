@@ -160,4 +160,24 @@ TEST_F(ServerRank, BoardsListPlayersWithTheirOwnFigures) {
   EXPECT_EQ(luck["today_rank"].size(), 1u);
 }
 
+TEST_F(ServerRank, EachPlayersPlaceIsItsRowOnTheBoardEvenOnEqualScores) {
+  const int scores[] = {500, 900, 900, 300, 900, 500};
+  std::vector<Player> players;
+  for (int i = 0; i < 6; ++i) {
+    players.push_back(newPlayer("tie" + std::to_string(i)));
+    ASSERT_EQ(post("/game/match_end", matchEndBody(0, scores[i], 10, 0, 4), players[i].token)
+                  .value("status", -1),
+              0);
+  }
+  const auto board = post("/rank/get_today_match_rank", "nil", players[0].token);
+  ASSERT_EQ(board["list"].size(), 6u);
+  for (const Player& player : players) {
+    const auto own = post("/rank/get_today_match_rank", "nil", player.token)["self_rank"];
+    const int place = own.value("rank", 0);
+    ASSERT_GE(place, 1) << player.acct;
+    ASSERT_LE(place, 6) << player.acct;
+    EXPECT_EQ(board["list"][place - 1]["nick"], player.acct.substr(0, 8)) << player.acct;
+  }
+}
+
 }  // namespace server_test
