@@ -469,6 +469,10 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       if (status == kStatusOk) {
         CPondletSeesionID::forceInstance()->sessionId = reply::text(reply, "sessionid");
         postEvent(38);
+      } else {
+        // A refused publisher login (a wrong e-mail or password) is told to the player, who
+        // would otherwise wait on a screen that never moves.
+        postEvent(44);
       }
       break;
     case 1056:

@@ -10,6 +10,7 @@
 #include "Public/CCButton.h"
 #include "Public/CPromptBoxLayer.h"
 #include "Public/GraySprite.h"
+#include "Public/Prompt.h"
 #include "account/CCreateRoleUI.h"
 #include "account/CLoginUI.h"
 #include "account/CPondletLoginUI.h"
@@ -265,6 +266,8 @@ TEST_F(AccountFlow, NicknamesRefusedByTheScreenOrTheServerArePrompted) {
       {"客服", "TIPS_YMGXX"},
       {"wicked", "TIPS_NICHENGHANYOUMINGANZI"},  // only the server's word list has it
   };
+  engine_.backKey();
+  EXPECT_EQ(platform_->exits, 1);
   engine::Node* panel = role->getChildByTag(CCreateRoleUI::kPanelTag);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nick);
@@ -294,6 +297,19 @@ TEST_F(AccountFlow, APublisherStartRegistersQuicklyAndLogsInAsTheEmailAtPondlet)
       waitFor([&] { return (login = shown<CPondletLoginUI>(eLT_PondletLogin)) != nullptr; }));
   engine::Node* view = login->getChildByTag(CLoginUI::kStartViewTag);
   EXPECT_FALSE(view->getChildByTag(CLoginUI::kStartTag)->isVisible());
+  // A publisher login the publisher refuses is told, and the panel stays.
+  tapIn(login->getChildByTag(CLoginUI::kMenuFrameTag), CLoginUI::kExistingAccountTag);
+  engine::Node* panel = login->getChildByTag(CLoginUI::kLoginPanelTag);
+  type(panel, CLoginUI::kAccountBoxTag, "nobody@pondlet.test");
+  type(panel, CLoginUI::kPasswordBoxTag, "wrong1");
+  tapIn(panel, CLoginUI::kConfirmTag);
+  ASSERT_TRUE(waitFor([] { return Prompt::current() != nullptr; }));
+  EXPECT_TRUE(panel->isVisible());
+  Prompt::freeInstance();
+  tapIn(panel, CLoginUI::kCloseTag);
+  // The back key asks the platform to end the application.
+  engine_.backKey();
+  EXPECT_EQ(platform_->exits, 1);
   tapIn(view, CLoginUI::kQuickRegisterTag);
   engine::Node* success = login->getChildByTag(CLoginUI::kSuccessPanelTag);
   ASSERT_TRUE(waitFor([&] { return success->isVisible(); }));

@@ -63,7 +63,7 @@ TEST_F(ReplyTest, EveryReplyTellsItsScreenOrPostsItsEvent) {
       {1054, 0, {"event 37"}},
       {1054, 3, {"event 59"}},
       {1055, 0, {"event 38"}},
-      {1055, 3, {}},
+      {1055, 3, {"event 44"}},
       {1056, 0, {"event 43"}},
       {1056, 45, {"event 42"}},
       {1056, 3, {"event 44"}},
