@@ -143,6 +143,39 @@ TEST_F(GameDialogsTest, ALostMissionReportsNoScoreAndOffersNoNextMission) {
   EXPECT_TRUE(tapItem(eLT_MissionResult, CUI02_03::kRetryTag));
 }
 
+TEST_F(GameDialogsTest, AWinOffersTheNextMissionAndOnlineModeOnlyOutsideTheFirstMissions) {
+  struct Case {
+    int open;
+    bool onlineButton;
+  };
+  // Winning the first mission opens the second before the count is judged; the button stays
+  // away while one to six missions are open.
+  for (Case c : {Case{1, false}, Case{3, false}, Case{6, false}, Case{7, true}, Case{31, true}}) {
+    DataMissionLockInfo* progress = data()->getDataMissionLockInfo();
+    for (int i = 0; i < DataMissionLockInfo::kMissionCount; ++i) {
+      progress->info[i] = i < c.open ? 0 : -1;
+    }
+    data()->getDataGameStartInfo()->missionIndex = 0;
+    data()->getDataGamingInfo()->result = 1;
+    auto* result = show(eLT_MissionResult, 10);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getChildByTag(CUI02_03::kNetModelMenuTag) != nullptr, c.onlineButton)
+        << c.open << " open before the win";
+    CLayerManager::getInst()->showUI(eLT_MissionResult, false);
+    CLayerManager::getInst()->removeLayer(eLT_MissionResult);
+  }
+}
+
+TEST_F(GameDialogsTest, NextStartsTheFollowingMission) {
+  data()->getDataGameStartInfo()->missionIndex = 4;
+  data()->getDataGamingInfo()->result = 2;
+  show(eLT_MissionResult, 10);
+  harness.stepFor(2);
+  ASSERT_TRUE(tapItem(eLT_MissionResult, CUI02_03::kNextTag));
+  EXPECT_EQ(data()->getDataGameStartInfo()->missionIndex, 5);
+  EXPECT_EQ(data()->getDataGameStartInfo()->startMode, eSM_SingleMission);
+}
+
 TEST_F(GameDialogsTest, LoadingTakesThreeStepsAndTheTipsWrapAround) {
   CStringManager* strings = CStringManager::getInst();
   const int count = std::atoi(strings->getString("Tishi_Num"));
