@@ -3,6 +3,7 @@
 #include "Game/CNodeMissionData.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,17 @@ TEST(MissionMapFile, GoodFileLoadsIgnoringTrailingBytesAndLeavesACopy) {
   for (const tagNodeData& cell : board->cells) mines += cell.type == eNT_Mine;
   EXPECT_EQ(mines, 10);
   EXPECT_EQ(board->cells.size(), 63u);
+}
+
+// The writable copy is only a copy: a copy that cannot be written does not fail a good map.
+TEST(MissionMapFile, AFailedCopyStillLoadsTheMapFromTheBytesRead) {
+  GameFiles files(GameFiles::Content::Fresh);
+  files.writeContent("MissionData/mission05.dat", fileOf(7, 9, 4, 63, 2));
+  std::filesystem::create_directories(files.writableFile("mission05.dat") + "/in-the-way");
+  CNodeMissionData map;
+  ASSERT_TRUE(map.load("mission05.dat"));
+  EXPECT_EQ(map.mineCount, 4);
+  EXPECT_EQ(map.data, std::vector<unsigned char>(63, 2));
 }
 
 TEST(MissionMapFile, SaveWritesTheFormatUnderItsNames) {
