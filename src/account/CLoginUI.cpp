@@ -112,9 +112,10 @@ void CLoginUI::buildStartView(engine::Node* view) {
   background->setPosition(320, 543);
   view->addChild(background);
   auto* line = engine::LabelTTF::create("", "Arial", 30);
+  line->setColor(engine::colors::black);
   line->setPosition(320, 540);
   view->addChild(line, 1, kAccountLineTag);
-  addButton(view, "register_login_btn_start.png", "register_login_btn_start_2.png", 320, 400,
+  addButton(view, "register_login_btn_begin.png", "register_login_btn_begin_2.png", 320, 400,
             kStartTag, &CLoginUI::onStart);
 }
 

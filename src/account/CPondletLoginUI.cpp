@@ -59,6 +59,7 @@ void CPondletLoginUI::recordPreferredKind(bool facebook) {
 void CPondletLoginUI::buildStartView(engine::Node* view) {
   auto* caption = engine::LabelTTF::create(
       CStringManager::getInst()->getString("DANGQIANZHANGHAO_01"), "Arial", 30);
+  caption->setColor(engine::colors::black);
   caption->setPosition(320, 580);
   view->addChild(caption, 1, kCaptionTag);
   CLoginUI::buildStartView(view);
