@@ -405,5 +405,46 @@ TEST_F(AccountFlow, AFacebookLoginIsProvenByTheAccessTokenNotTheSharedPassword) 
   EXPECT_EQ(stored.account, platform_->facebookId);
 }
 
+TEST_F(AccountFlow, TheRegistrationPanelChecksTheAccountThenRegistersAndLogsIn) {
+  start();
+  CLoginUI* login = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (login = shown<CLoginUI>(eLT_Login)) != nullptr; }));
+  engine::Node* frame = login->getChildByTag(CLoginUI::kMenuFrameTag);
+  const engine::Vec2 home = frame->getPosition();
+  tapIn(frame, CLoginUI::kRegisterTag);
+  engine::Node* panel = login->getChildByTag(CLoginUI::kRegisterPanelTag);
+  ASSERT_TRUE(panel->isVisible());
+  // The menu frame slid away by its own width to the right and its height downwards.
+  EXPECT_FLOAT_EQ(frame->getPosition().x, home.x + frame->getContentSize().width);
+  EXPECT_FLOAT_EQ(frame->getPosition().y, home.y - frame->getContentSize().height);
+  const struct {
+    const char* account;
+    const char* password;
+    const char* key;
+  } refused[] = {
+      {"", "pw1234", "TIPS_QSRZHHMM"},
+      {"sprout7", "", "TIPS_QSRZHHMM"},
+      {"a b", "pw1234", "TIPS_BNSRKG"},
+      {"客服7", "pw1234", "TIPS_YMGXX"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.account);
+    CPromptBoxLayer::freeInstance();
+    type(panel, CLoginUI::kAccountBoxTag, c.account);
+    type(panel, CLoginUI::kPasswordBoxTag, c.password);
+    tapIn(panel, CLoginUI::kConfirmTag);
+    EXPECT_EQ(lastPrompt(), text(c.key));
+    EXPECT_EQ(CClientNet::getInst()->inFlight(), 0u);
+  }
+  type(panel, CLoginUI::kAccountBoxTag, "sprout7");
+  type(panel, CLoginUI::kPasswordBoxTag, "pw1234");
+  tapIn(panel, CLoginUI::kConfirmTag);
+  ASSERT_TRUE(
+      waitFor([] { return CLayerManager::getInst()->getLayer(eLT_CreateRole) != nullptr; }));
+  const CFileManager::tagUserInf stored = CFileManager::instance()->readUserInf();
+  EXPECT_EQ(stored.account, "sprout7");
+  EXPECT_EQ(stored.password, "pw1234");
+}
+
 }  // namespace
 }  // namespace net_test
