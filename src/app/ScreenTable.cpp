@@ -16,6 +16,7 @@
 #include "ui/game/CGameLoadingUI.h"
 #include "ui/game/CUI02_03.h"
 #include "ui/game/CUI02_08.h"
+#include "ui/game/ScoreCount.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_CollectedWord, "CollectedWord", nullptr},
     {eLT_GameLoading, "CGameLoadingUI", screen<CGameLoadingUI>},
     {eLT_MissionHud, "CUI02_01", screen<CUI02_01>},
-    {eLT_ScoreCount, "ScoreCount", nullptr},
+    {eLT_ScoreCount, "ScoreCount", screen<ScoreCount>},
     {eLT_MissionResult, "CUI02_03", screen<CUI02_03>},
     {eLT_MatchHud, "CUI02_04", screen<CUI02_04>},
     {eLT_MatchPause, "CUI02_05", screen<CUI02_05>},

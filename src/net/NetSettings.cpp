@@ -42,6 +42,7 @@ NetSettings load() {
       }
     }
   }
+  settings.scoreKey = file->valueForKey("scoreKey");
   settings.placeholderAccount = file->valueForKey("placeholderAccount");
   settings.placeholderPassword = file->valueForKey("placeholderPassword");
   settings.facebookPassword = file->valueForKey("facebookPassword");

@@ -15,6 +15,7 @@ struct NetSettings {
   std::string signSalt;
   std::string deviceId;
   std::array<int, 7> scrambleKeys{};
+  std::string scoreKey;  // 14 characters that scramble the settlement's final score in memory
   std::string placeholderAccount;
   std::string placeholderPassword;
   std::string facebookPassword;

@@ -34,7 +34,6 @@ const std::set<int> kPlaceholderIds = {
     eLT_RankState,
     eLT_RewardOrder,
     eLT_CollectedWord,
-    eLT_ScoreCount,
     eLT_WeekReward,
     eLT_OpinionsBoard,
     eLT_FBPay,
