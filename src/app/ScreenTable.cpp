@@ -17,6 +17,7 @@
 #include "ui/game/CUI02_03.h"
 #include "ui/game/CUI02_08.h"
 #include "ui/game/ScoreCount.h"
+#include "ui/shop/CUI01_07.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_MatchLobby, "CUI01_04", nullptr},
     {eLT_NewMatch, "CUI01_05", nullptr},
     {eLT_MatchRounds, "CUI01_06", nullptr},
-    {eLT_Tools, "CUI01_07", nullptr},
+    {eLT_Tools, "CUI01_07", screen<CUI01_07>},
     {eLT_GiftBag, "CUI01_11", nullptr},
     {eLT_MsgBoard, "CMsgBoard", nullptr},
     {eLT_PersonalInfo, "CPersonalInfo", nullptr},

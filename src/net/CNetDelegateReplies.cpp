@@ -538,7 +538,7 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       layers()->dispath(eLT_Tools, 533, nullptr);
       break;
     case 1077:
-      layers()->dispath(eLT_Tools, 534, nullptr);
+      layers()->dispath(eLT_Tools, 534, statusData);
       break;
     case 1078:
       postEvent(18, statusData);

@@ -21,7 +21,6 @@ const std::set<int> kPlaceholderIds = {
     eLT_MatchLobby,
     eLT_NewMatch,
     eLT_MatchRounds,
-    eLT_Tools,
     eLT_GiftBag,
     eLT_MsgBoard,
     eLT_PersonalInfo,
