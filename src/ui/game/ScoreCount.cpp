@@ -513,10 +513,9 @@ void ScoreCount::openHelp(const std::string& picture) {
 
 void ScoreCount::leave() {
   GlobalSchedule::refreshDt();
-  if (counted_ && !answered_) {
-    // The server never had this result: the next settlement sends it first.
-    unsentResult() = post_;
-  }
+  // A result whose request failed never reached the server: the next settlement sends it first.
+  // One still outstanding may arrive, and a late second copy would be credited again.
+  if (counted_ && !answered_ && !matchEndPending_) unsentResult() = post_;
   const int kind = gameKind();
   CGameManager* manager = CGameManager::getInst();
   TempGameResultData* context = TempGameResultData::instance();

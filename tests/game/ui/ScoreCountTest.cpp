@@ -9,8 +9,8 @@
 #include "Game/CGameDataManager.h"
 #include "Game/DataGamingInfo.h"
 #include "Public/CCButton.h"
-#include "Public/UIHelpers.h"
 #include "Public/CCMyLabelAtlas.h"
+#include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "app/CStringManager.h"
 #include "net/CNetDelegate.h"
@@ -219,6 +219,14 @@ TEST_F(ScoreCountTest, AResultThatNeverArrivedIsSentByTheNextSettlement) {
   answerMatchEnd(0, 0, 0);
   EXPECT_FALSE(ScoreCount::unsentResult().has_value());
   EXPECT_EQ(requests(1052).size(), 1u);
+}
+
+TEST_F(ScoreCountTest, LeavingWhileTheResultIsOnItsWayKeepsNoCopyToSendAgain) {
+  ScoreCount* screen = settle({0, 4200, 20, 1, 0, 0});
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->isMatchEndPending());
+  ASSERT_TRUE(tapItem(eLT_ScoreCount, ScoreCount::kOkTag));
+  EXPECT_FALSE(ScoreCount::unsentResult().has_value());
 }
 
 TEST_F(ScoreCountTest, LevelUpThenTheWordRewardAndThePhraseAdvancesOnce) {
