@@ -2,6 +2,7 @@
 #   make run    build optimised, start the stand-in server and the game
 #   make test   build with the sanitizers and run every test
 #   make bench  build optimised and run the benchmarks
+#   make cluster  build optimised and start PostgreSQL, 3 servers and HAProxy (scripts/cluster)
 
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
@@ -16,7 +17,7 @@ CMAKE_COMMON := -G Ninja
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 
-.PHONY: run test bench setup build-test build-release format clean
+.PHONY: run test bench cluster setup build-test build-release format clean
 
 setup:
 	@bash scripts/setup
@@ -41,6 +42,9 @@ run: build-release
 
 bench: build-release
 	@bash scripts/bench $(RELEASE_DIR)
+
+cluster: build-release
+	@bash scripts/cluster $(RELEASE_DIR)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
