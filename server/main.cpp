@@ -2,7 +2,9 @@
 // (settings, certificates, database) and serves HTTPS on loopback until it is stopped.
 #include "server/GameServer.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,16 +68,24 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
-    std::thread stopper([&gameServer] {
+    std::atomic<bool> served{false};
+    std::thread stopper([&gameServer, &served] {
       char byte = 0;
       while (::read(stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
       }
-      if (byte == 1) gameServer.stop();
+      if (byte != 1) return;
+      // A signal that comes before listen() has started would be lost: the library's stop does
+      // nothing while it is not running yet. Ask again until listen() has returned.
+      while (!served.load()) {
+        gameServer.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     });
     std::fprintf(stderr, "game-server: https://%s:%d/api (CA %s)\n",
                  gameServer.settings().host.c_str(), gameServer.port(),
                  gameServer.authorityPath().c_str());
     gameServer.listen();
+    served = true;
     // Served to the end without a signal (the listener failed): release the stopper thread.
     const char done = 0;
     [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &done, 1);
