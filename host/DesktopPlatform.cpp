@@ -12,6 +12,7 @@
 #include "engine/io/Settings.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
+#include "net/EventIds.h"
 #include "net/NetSettings.h"
 
 namespace host {
@@ -72,8 +73,6 @@ void DesktopPlatform::openURL(const std::string& url, bool exitAfter) {
 }
 
 namespace {
-
-constexpr int kEventFacebookLoggedIn = 39;
 
 // Percent-encodes a form value.
 std::string formValue(const std::string& text) {

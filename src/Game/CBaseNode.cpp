@@ -14,13 +14,12 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/ProgressTimer.h"
 #include "net/EventCenter.h"
+#include "net/EventIds.h"
 
 namespace {
 
 using engine::Vec2;
 
-constexpr int kEventFirstStepMine = 12;
-constexpr int kEventFirstWrongSign = 13;
 constexpr float kCellSize = 90;
 
 constexpr const char* kGrass = "style01_bg_01.png";

@@ -6,11 +6,11 @@
 
 #include "Game/CNodeView.h"
 #include "Game/DataGameParamer.h"
+#include "net/EventIds.h"
 
 class CMatchGameView : public CNodeView {
  public:
   // Event 10: the match board is over (the display adds its end bonus and settles).
-  static constexpr int kEventMatchOver = 10;
   static constexpr float kCleanUpSeconds = 5;
   // A sprite whose y plus the clip layer's scrolled height lies above this is far out of sight.
   static constexpr float kOutOfSightY = 1920;

@@ -15,6 +15,7 @@
 #include "Game/tagNodeData.h"
 #include "app/CBaseUI.h"
 #include "engine/core/Types.h"
+#include "net/EventIds.h"
 #include "tables/TableRows.h"
 
 namespace engine {
@@ -49,15 +50,6 @@ struct tagLineMinesInfo {
 class CNodeView : public CBaseUI {
  public:
   // Board events posted on the event bus.
-  enum eBoardEvent : int {
-    kEventBoardBuilt = 7,
-    kEventScrolled = 11,
-    kEventItemGained = 21,
-    kEventLineMines = 25,
-    kEventPropTouched = 26,
-    kEventLifeLost = 27,
-    kEventMineCleared = 35,
-  };
   // Layer messages this view handles, and those it sends to its heads-up display.
   enum eViewMessage : int {
     kMsgTimeOver = 2,

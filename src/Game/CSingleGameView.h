@@ -7,11 +7,10 @@
 #pragma once
 
 #include "Game/CNodeView.h"
+#include "net/EventIds.h"
 
 class CSingleGameView : public CNodeView {
  public:
-  static constexpr int kEventMissionFailed = 8;
-  static constexpr int kEventMissionPassed = 9;
   // Sent to the mission display once the board is up: it plays its start countdown.
   static constexpr int kMsgGameStart = 1;
   static constexpr float kPassCheckSeconds = 0.5f;

@@ -2,6 +2,8 @@
 // bonus kind they feed (base value of the addition table plus the equipped items' values).
 #pragma once
 
+#include "net/EventIds.h"
+
 // The seven bonus kinds sized by the addition and strengthen tables.
 enum eAdditionType : int {
   eAT_MineRowScore = 1,
@@ -23,7 +25,6 @@ enum eStrengthenType : int {
 struct DataStrengthen {
   // Posted by getValue for each equipped item it counts while `changed` is set; the data points
   // to the slot's item id. The match heads-up display pulses that item's icon.
-  static constexpr int kEventItemCounted = 60;
   static constexpr int kSlotCount = 3;
   // The bytes copied into a match recovery unit: the three ids and the changed flag.
   static constexpr int kRecordBytes = 13;

@@ -21,13 +21,11 @@
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
+#include "net/EventIds.h"
 #include "tutorial/StoryCartoonUI.h"
 
 namespace {
 
-constexpr int kEventRandomNick = 5;
-constexpr int kEventNickUsed = 6;
-constexpr int kEventRoleCreationOpened = 55;
 constexpr int kStatusNickRefusedByWords = 42;
 constexpr int kButtonPriority = -129;
 

@@ -20,15 +20,10 @@
 #include "net/AccountRecords.h"
 #include "net/CFileManager.h"
 #include "net/CNetDelegate.h"
+#include "net/EventIds.h"
 #include "net/NetSettings.h"
 
 namespace {
-
-constexpr int kEventDeviceAccount = 2;
-constexpr int kEventRegistered = 3;
-constexpr int kEventLoggedIn = 4;
-constexpr int kEventMissionProgress = 54;
-constexpr int kEventRoleCreationOpened = 55;
 
 Platform* platform() { return PlatformMgr::getInstance().getPlatform(); }
 

@@ -16,18 +16,11 @@
 #include "net/CFileManager.h"
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
+#include "net/EventIds.h"
 #include "net/NetSettings.h"
 
 namespace {
 
-constexpr int kEventRegistered = 3;
-constexpr int kEventQuickRegistered = 36;
-constexpr int kEventPublisherRegistered = 37;
-constexpr int kEventPublisherLoggedIn = 38;
-constexpr int kEventFacebookLoggedIn = 39;
-constexpr int kEventPublisherFailed = 44;
-constexpr int kEventPublisherKindRegistered = 57;
-constexpr int kEventPublisherRegisterFailed = 59;
 constexpr float kFacebookDelay = 0.05f;
 constexpr int kStatusAccountExists = 43;
 constexpr int kSuccessEmailTag = 46;
@@ -42,7 +35,7 @@ std::string CPondletLoginUI::serverAccount(const std::string& email) { return em
 void CPondletLoginUI::subscribeEvents() {
   CLoginUI::subscribeEvents();
   for (int id : {kEventQuickRegistered, kEventPublisherRegistered, kEventPublisherLoggedIn,
-                 kEventFacebookLoggedIn, kEventPublisherFailed, kEventPublisherKindRegistered,
+                 kEventFacebookLoggedIn, kEventPaymentFailed, kEventPublisherKindRegistered,
                  kEventPublisherRegisterFailed}) {
     EventCenter::subscribe(id, this);
   }
@@ -231,7 +224,7 @@ void CPondletLoginUI::handleEvents(int eventId, void* data) {
     case kEventPublisherRegisterFailed:
       prompt("TIPS_ZHANGHAOCUNZAI");
       break;
-    case kEventPublisherFailed:
+    case kEventPaymentFailed:
       Prompt::instance(CStringManager::getInst()->getString("PONDLET_CAOZUOSHIBAI"), Prompt::eOP_Ok,
                        eLT_Empty);
       break;

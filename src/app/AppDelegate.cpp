@@ -18,13 +18,13 @@
 #include "engine/io/FileUtils.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
+#include "net/EventIds.h"
 #include "net/MatchRecords.h"
 #include "net/NetLayer.h"
 #include "tables/LogicTableMgr.h"
 
 namespace {
 
-constexpr int kEventForeground = 50;
 constexpr int kForegroundAdvertisement = 5;
 
 struct Notes {

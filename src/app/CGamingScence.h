@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "app/CGameSence.h"
+#include "net/EventIds.h"
 
 class CBaseUI;
 
 class CGamingScence : public CGameSence {
  public:
-  static constexpr int kEventSystemPause = 22;
   // Builds the game view of a start mode (0 mission, 1 match, 2 editor, 3 tutorial) for
   // `missionIndex`; `tutorial` tells a mission with a script. Installed by the board views.
   using ViewFactory = std::function<CBaseUI*(int startMode, int missionIndex, bool tutorial)>;

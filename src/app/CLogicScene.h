@@ -4,11 +4,10 @@
 #pragma once
 
 #include "app/CGameSence.h"
+#include "net/EventIds.h"
 
 class CLogicScene : public CGameSence {
  public:
-  static constexpr int kEventVersionChecked = 1;
-
   static CLogicScene* create() { return engine::createObject<CLogicScene>(); }
   ~CLogicScene() override;
   bool init() override;

@@ -20,6 +20,7 @@
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
 #include "net/EventCenter.h"
+#include "net/EventIds.h"
 #include "net/MatchRecords.h"
 #include "net/NetDialogs.h"
 #include "net/NetSettings.h"
@@ -280,14 +281,14 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1005:
       R::recRegisterData(reply);
-      postEvent(2);
+      postEvent(kEventDeviceAccount);
       break;
     case 1006:
       R::recUserNickData(reply);
-      postEvent(5);
+      postEvent(kEventRandomNick);
       break;
     case 1007:
-      postEvent(6, statusData);
+      postEvent(kEventNickUsed, statusData);
       break;
     case 1008:
       handleLogin(reply);
@@ -326,7 +327,7 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
     case 1018: {
       R::recRechargeOrderData(reply);
       const int kind = platform()->getAccountType();
-      if (kind == 6 || kind == 7) postEvent(48);
+      if (kind == 6 || kind == 7) postEvent(kEventRechargeOrder);
       layers()->dispath(eLT_CoinsShop, 509, nullptr);
       break;
     }
@@ -343,23 +344,23 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1023:
       R::recMedalRankList(reply);
-      postEvent(28);
+      postEvent(kEventMedalBoard);
       break;
     case 1024:
       R::recPrestigeRankList(reply);
-      postEvent(29);
+      postEvent(kEventPrestigeBoard);
       break;
     case 1025:
       R::recScoreRankList(reply);
-      postEvent(30);
+      postEvent(kEventScoreBoard);
       break;
     case 1026:
       R::recMatchRankList(reply, 0);
-      postEvent(31);
+      postEvent(kEventYesterdayBoard);
       break;
     case 1027:
       R::recMatchRankList(reply, 1);
-      postEvent(32);
+      postEvent(kEventTodayBoard);
       break;
     case 1028:
       layers()->dispath(eLT_HeadImgShop, 513, statusData);
@@ -379,10 +380,10 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1033:
       R::recTaskRewardData(reply);
-      postEvent(16);
+      postEvent(kEventTaskList);
       break;
     case 1034:
-      postEvent(17, statusData);
+      postEvent(kEventTaskReward, statusData);
       break;
     case 1035:
       R::recTipsNum(reply);
@@ -428,17 +429,17 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1046:
       R::recGiftBags(reply);
-      if (status == kStatusOk) postEvent(23);
+      if (status == kStatusOk) postEvent(kEventGiftList);
       break;
     case 1047:
       R::recGetGiftBag(reply);
-      if (status == kStatusOk) postEvent(24);
+      if (status == kStatusOk) postEvent(kEventGiftReceived);
       break;
     case 1049:
       R::recHasOpenMissionData(reply);
       CGameManager::getInst()->changeState(
           getbIsGameStateMenu() ? CGameManager::eGS_Menu : CGameManager::eGS_Logo, -1);
-      postEvent(54);
+      postEvent(kEventMissionProgress);
       break;
     case 1050:
       R::recKYGuid(reply);
@@ -459,34 +460,36 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
         DataCenter::setString(kTextPublisherEmail, reply::text(customer, "email"));
         DataCenter::setString(kTextPublisherPassword, reply::text(customer, "password"));
       }
-      postEvent(36);
+      postEvent(kEventQuickRegistered);
       break;
     }
     case 1054:
-      postEvent(status == kStatusOk ? 37 : 59);
+      postEvent(status == kStatusOk ? kEventPublisherRegistered : kEventPublisherRegisterFailed);
       break;
     case 1055:
       if (status == kStatusOk) {
         CPondletSeesionID::forceInstance()->sessionId = reply::text(reply, "sessionid");
-        postEvent(38);
+        postEvent(kEventPublisherLoggedIn);
       } else {
         // A refused publisher login (a wrong e-mail or password) is told to the player, who
         // would otherwise wait on a screen that never moves.
-        postEvent(44);
+        postEvent(kEventPaymentFailed);
       }
       break;
     case 1056:
-      postEvent(status == kStatusOk ? 43 : status == kStatusPublisherBalance ? 42 : 44);
+      postEvent(status == kStatusOk                 ? kEventPaymentDone
+                : status == kStatusPublisherBalance ? kEventPublisherBalance
+                                                    : kEventPaymentFailed);
       break;
     case 1057:
     case 1068:
-      postEvent(status == kStatusOk ? 43 : 44);
+      postEvent(status == kStatusOk ? kEventPaymentDone : kEventPaymentFailed);
       break;
     case 1058:
     case 1059:
       if (status == kStatusOk) {
         CPayUrlData::forceInstance()->payUrl = reply::text(reply, "pay_url");
-        postEvent(45);
+        postEvent(kEventPaymentPage);
       }
       break;
     case 1060:
@@ -494,28 +497,28 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
     case 1066:
       if (status == kStatusOk) {
         CPayUrlData::forceInstance()->payUrl = reply::text(reply, "pay_url");
-        postEvent(45);
+        postEvent(kEventPaymentPage);
       } else {
-        postEvent(44);
+        postEvent(kEventPaymentFailed);
       }
       break;
     case 1062:
     case 1063:
       R::recPayValData(reply);
-      postEvent(46);
+      postEvent(kEventPriceList);
       break;
     case 1064:
       R::recMyCardBillData(reply);
-      postEvent(46);
+      postEvent(kEventPriceList);
       break;
     case 1065:
       R::recMyCardBillOrder(reply);
-      postEvent(48);
+      postEvent(kEventRechargeOrder);
       break;
     case 1067:
       if (status == kStatusOk) {
         CAccountData::instance()->coin = integer(reply, "coin");
-        postEvent(51);
+        postEvent(kEventCoinsRefreshed);
       }
       break;
     case 1069:
@@ -541,10 +544,10 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       layers()->dispath(eLT_Tools, 534, statusData);
       break;
     case 1078:
-      postEvent(18, statusData);
+      postEvent(kEventShareReward, statusData);
       break;
     case 1079:
-      postEvent(19, statusData);
+      postEvent(kEventPraiseReward, statusData);
       break;
     case 1080:
       handleCollectWord(reply);
@@ -608,9 +611,9 @@ void CNetDelegate::handleRegister(const JsonItem& reply) {
   CAppDataRecive::recRegisterData(reply);
   const int kind = platform()->getAccountType();
   if (kind == 0 || kind == 5 || kind == 6) {
-    postEvent(3);
+    postEvent(kEventRegistered);
   } else if (kind == 7 || kind == 8) {
-    postEvent(57);
+    postEvent(kEventPublisherKindRegistered);
   } else if (CRegisterData::instance()->status == kStatusOk || !noAccountThisLaunch_) {
     // The automatic login after the automatic registration. A refused registration still logs
     // in while no login of this launch was answered "no such account" (the account may exist
@@ -652,7 +655,7 @@ void CNetDelegate::handleLogin(const JsonItem& reply) {
     if (status == kStatusOk) {
       requestCollectWord();
       requestGetTaskRewardList();
-      postEvent(4);
+      postEvent(kEventLoggedIn);
       platform()->initUmsGetUID(account->nick);
       if (!account->nick.empty() && account->nick != "nil") {
         setbIsGameStateMenu(true);
@@ -698,7 +701,7 @@ void CNetDelegate::handleCheckVersionResult(const JsonItem& reply) {
     }
   }
   readAdvertisements(reply);
-  postEvent(1);
+  postEvent(kEventVersionChecked);
 }
 
 // --- matches ---

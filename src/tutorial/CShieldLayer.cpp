@@ -1,5 +1,6 @@
 // CShieldLayer: touch filtering and teaching effects of the tutorial (see CShieldLayer.h).
 #include "tutorial/CShieldLayer.h"
+#include "net/EventIds.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ bool CShieldLayer::init(CTutorialView* view, bool firstRun) {
     frame->setPosition(0, 960);
     addChild(frame, kFrontZ, kTagFrame);
     addButton("tutorial01_skip_normal.png", "tutorial01_skip_hover.png", {490, 810}, kTagSkip,
-              kEventOver);
+              kEventTutorialOver);
   }
 
   setTouchMode(engine::TouchMode::OneByOne);
@@ -375,9 +376,9 @@ TutorialHighLightTips* CShieldLayer::oldestHighLight() const {
 
 void CShieldLayer::showNewHandOverUI() {
   addButton("tutorial01_again_normal.png", "tutorial01_again_hover.png", {120, 357}, kTagAgain,
-            kEventAgain);
+            kEventTutorialAgain);
   addButton("tutorial01_over_normal.png", "tutorial01_over_hover.png", {320, 357}, kTagOver,
-            kEventOver);
+            kEventTutorialOver);
 }
 
 void CShieldLayer::detach() {

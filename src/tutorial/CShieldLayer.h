@@ -10,6 +10,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "net/EventIds.h"
 
 namespace engine {
 class LabelBMFont;
@@ -43,8 +44,6 @@ class CShieldLayer : public engine::Layer {
   static constexpr float kLongPressSeconds = 0.25f;
   static constexpr int kStorySteps = 100;
   static constexpr float kStoryStepSeconds = 0.075f;
-  static constexpr int kEventOver = 14;
-  static constexpr int kEventAgain = 15;
   // Tags of the shield's own nodes, for the view and for tests.
   enum Tag : int {
     kTagTips = 1,

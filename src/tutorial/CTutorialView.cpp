@@ -1,5 +1,6 @@
 // CTutorialView: the script interpreter of the tutorial missions (see CTutorialView.h).
 #include "tutorial/CTutorialView.h"
+#include "net/EventIds.h"
 
 #include <algorithm>
 #include <array>
@@ -85,8 +86,8 @@ bool CTutorialView::init() {
 void CTutorialView::runScript(std::unique_ptr<TextReader> reader) {
   unschedule(kDelayKey);
   reader_ = std::move(reader);
-  EventCenter::subscribe(kEventOver, this);
-  EventCenter::subscribe(kEventAgain, this);
+  EventCenter::subscribe(kEventTutorialOver, this);
+  EventCenter::subscribe(kEventTutorialAgain, this);
   if (!shield_) {
     shield_ = CShieldLayer::create(this, firstRun_);
     if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
@@ -289,10 +290,10 @@ void CTutorialView::handleEvents(int eventId, void* data) {
     case kEventScrolled:
       if (signal_ == 8) playScript();
       break;
-    case kEventOver:
+    case kEventTutorialOver:
       leaveTutorial(false);
       break;
-    case kEventAgain:
+    case kEventTutorialAgain:
       leaveTutorial(true);
       break;
     default:

@@ -11,6 +11,7 @@
 #include "Game/CSingleGameView.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "net/EventIds.h"
 #include "tutorial/TextReader.h"
 
 #include "tutorial/CShieldLayer.h"
@@ -19,8 +20,6 @@ struct tagNodeData;
 class CTutorialView : public CSingleGameView {
  public:
   static constexpr int kShieldZOrder = 1988;
-  static constexpr int kEventOver = 14;
-  static constexpr int kEventAgain = 15;
   // Results of a command handler.
   static constexpr int kContinue = 1;
   static constexpr int kBlock = 2;

@@ -32,6 +32,7 @@
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
+#include "net/EventIds.h"
 #include "net/NetDialogs.h"
 #include "server/GameServer.h"
 #include "server/SocialProvider.h"
@@ -389,7 +390,7 @@ TEST_F(AccountFlow, AFacebookLoginIsProvenByTheAccessTokenNotTheSharedPassword) 
     tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kFacebookTag);
     EXPECT_EQ(platform_->facebookLogins, before + 1);
     EXPECT_EQ(DataCenter::getInt(kSlotPreferredAccountKind), 6);
-    EventCenter::post(39);  // the platform's Facebook login has finished
+    EventCenter::post(kEventFacebookLoggedIn);
     ASSERT_TRUE(waitFor([&] {
       return !lastPrompt().empty() || CLayerManager::getInst()->getLayer(eLT_CreateRole) != nullptr;
     }));

@@ -1,6 +1,7 @@
 // The heads-up displays (see CGameHud.h): what both share first, then the mission display and
 // the match display.
 #include "ui/game/CGameHud.h"
+#include "net/EventIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,8 +118,8 @@ const HeadImgStrenth& CGameHud::head() {
 bool CGameHud::init() {
   if (!CBaseUI::init()) return false;
   buildCommon();
-  for (int event : {kEventItemGained, kEventPause, kEventLineMines, kEventPropUsed, kEventLifeLost,
-                    kEventFirstStepMine, kEventFirstWrongSign, kEventScrolled}) {
+  for (int event : {kEventItemGained, kEventSystemPause, kEventLineMines, kEventPropTouched,
+                    kEventLifeLost, kEventFirstStepMine, kEventFirstWrongSign, kEventScrolled}) {
     EventCenter::subscribe(event, this);
   }
   return true;
@@ -436,7 +437,7 @@ void CGameHud::handleEvents(int eventId, void* data) {
     case kEventItemGained:
       if (data != nullptr) itemEffect(*static_cast<tagItemGainInfo*>(data));
       break;
-    case kEventPause:
+    case kEventSystemPause:
       if (!game->isFinished && !game->isInterrupted) pause();
       break;
     case kEventLineMines: {
@@ -450,7 +451,7 @@ void CGameHud::handleEvents(int eventId, void* data) {
       scoreEffect(kPopUpAt, points);
       break;
     }
-    case kEventPropUsed: {
+    case kEventPropTouched: {
       if (data == nullptr) break;
       const auto* cell = static_cast<tagNodeData*>(data);
       const int kind = cell->propType - eNPT_Prop01;
@@ -670,8 +671,7 @@ int CUI02_04::pauseLayerId() const { return eLT_MatchPause; }
 
 bool CUI02_04::init() {
   if (!CGameHud::init()) return false;
-  for (int event :
-       {int{kEventMatchOver}, int{kEventMineCleared}, DataStrengthen::kEventItemCounted}) {
+  for (int event : {int{kEventMatchOver}, int{kEventMineCleared}, kEventItemCounted}) {
     EventCenter::subscribe(event, this);
   }
   auto* mask = engine::Sprite::create("ui_mask.png");
@@ -791,7 +791,7 @@ void CUI02_04::onScrolled(int rowsRemoved) {
 
 void CUI02_04::handleEvents(int eventId, void* data) {
   switch (eventId) {
-    case DataStrengthen::kEventItemCounted:  // a bonus counted an equipped item: its icon beats
+    case kEventItemCounted:  // a bonus counted an equipped item: its icon beats
       if (data != nullptr) activeStrengthenIcon(*static_cast<int*>(data));
       break;
     case kEventMatchOver:

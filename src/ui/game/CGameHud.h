@@ -9,6 +9,7 @@
 
 #include "app/CBaseUI.h"
 #include "engine/core/Types.h"
+#include "net/EventIds.h"
 
 namespace engine {
 class Node;
@@ -58,21 +59,6 @@ class CGameHud : public CBaseUI {
     kTagStrengthenIcon = 50,  // 50, 51, 52
     kTagPipe = 60,            // 60, 61, 62
     kTagOrderTarget = 70,
-  };
-  enum eHudEvent {
-    kEventBoardBuilt = 7,
-    kEventMissionFailed = 8,
-    kEventMissionPassed = 9,
-    kEventMatchOver = 10,
-    kEventScrolled = 11,
-    kEventFirstStepMine = 12,
-    kEventFirstWrongSign = 13,
-    kEventItemGained = 21,
-    kEventPause = 22,
-    kEventLineMines = 25,
-    kEventPropUsed = 26,
-    kEventLifeLost = 27,
-    kEventMineCleared = 35,
   };
   enum eHudMessage {
     kMsgGameStart = 1,

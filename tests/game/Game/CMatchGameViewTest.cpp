@@ -38,7 +38,7 @@ class MatchViewTest : public ::testing::Test, public Handler {
     engine::Clock::setFixed(4242);
     *CGameDataManager::getInst()->getDataGameParamer() = paramer;
     CGameDataManager::getInst()->getDataGamingInfo()->reset();
-    EventCenter::subscribe(CMatchGameView::kEventMatchOver, this);
+    EventCenter::subscribe(kEventMatchOver, this);
     engine::Scene* scene = engine::Scene::create();
     layer_ = engine::Layer::create();
     scene->addChild(layer_);
@@ -53,7 +53,7 @@ class MatchViewTest : public ::testing::Test, public Handler {
   }
 
   void handleEvents(int eventId, void*) override {
-    if (eventId == CMatchGameView::kEventMatchOver) ++matchOverEvents;
+    if (eventId == kEventMatchOver) ++matchOverEvents;
   }
 
   static CNodeData& board() { return *CNodeData::getInst(); }

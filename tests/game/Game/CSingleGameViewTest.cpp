@@ -58,8 +58,7 @@ class MissionViewTest : public ::testing::Test, public Handler {
       options.searchPaths = {maps_.path(),    "MissionData", "Config",
                              "Config/Simple", "Pictures",    "PicturesLang/Simple"};
       harness.boot(options);
-      for (int id : {CSingleGameView::kEventMissionFailed, CSingleGameView::kEventMissionPassed,
-                     int{CNodeView::kEventScrolled}}) {
+      for (int id : {kEventMissionFailed, kEventMissionPassed, int{kEventScrolled}}) {
         EventCenter::subscribe(id, this);
       }
       booted_ = true;
@@ -84,7 +83,7 @@ class MissionViewTest : public ::testing::Test, public Handler {
 
   void handleEvents(int eventId, void* data) override {
     events.push_back(eventId);
-    if (eventId == CNodeView::kEventScrolled) scrolledTo = *static_cast<int*>(data);
+    if (eventId == kEventScrolled) scrolledTo = *static_cast<int*>(data);
   }
   int count(int eventId) const {
     return static_cast<int>(std::count(events.begin(), events.end(), eventId));
@@ -138,7 +137,7 @@ TEST_F(MissionViewTest, AMissingMapIsLoggedAndNeverWon) {
   EXPECT_EQ(log.count("load map data error!!!"), 1) << log.text();
   const engine::Scene* missionScene = engine::Director::getInstance().getRunningScene();
   harness.stepFor(1);
-  EXPECT_EQ(count(CSingleGameView::kEventMissionPassed), 0);
+  EXPECT_EQ(count(kEventMissionPassed), 0);
   // The game state gave way to the menu.
   EXPECT_NE(engine::Director::getInstance().getRunningScene(), missionScene);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionSelect), nullptr);
@@ -157,8 +156,8 @@ TEST_F(MissionViewTest, AWonBoardReportsItsRowsThenPassesOnceByLives) {
     dig(5, 1);
     tap(6, 1);
     harness.stepFor(1.2f);
-    ASSERT_EQ(count(CSingleGameView::kEventMissionPassed), 1) << c.lives;
-    EXPECT_EQ(events.back(), CSingleGameView::kEventMissionPassed);
+    ASSERT_EQ(count(kEventMissionPassed), 1) << c.lives;
+    EXPECT_EQ(events.back(), kEventMissionPassed);
     EXPECT_EQ(scrolledTo, 2);
     EXPECT_EQ(info().rowsRemoved, 2);
     EXPECT_EQ(info().result, c.result);
@@ -166,7 +165,7 @@ TEST_F(MissionViewTest, AWonBoardReportsItsRowsThenPassesOnceByLives) {
     EXPECT_FALSE(view->isControllable());
     EXPECT_FALSE(isShownLayer(eLT_MissionResult));  // the display opens it after its bonus
     harness.stepFor(2);
-    EXPECT_EQ(count(CSingleGameView::kEventMissionPassed), 1);
+    EXPECT_EQ(count(kEventMissionPassed), 1);
   }
 }
 
@@ -179,7 +178,7 @@ TEST_F(MissionViewTest, AWinEndsInvincibility) {
   DataCenter::setBool(kFlagInvincible, true);
   tap(6, 1);
   harness.stepFor(1.2f);
-  EXPECT_EQ(count(CSingleGameView::kEventMissionPassed), 1);
+  EXPECT_EQ(count(kEventMissionPassed), 1);
   EXPECT_FALSE(DataCenter::getBool(kFlagInvincible));
 }
 
@@ -189,8 +188,8 @@ TEST_F(MissionViewTest, TheLastMineDugWithTheLastLifeGivesOneOutcome) {
   info().lives = 1;
   dig(6, 1);
   harness.stepFor(4);
-  const int passed = count(CSingleGameView::kEventMissionPassed);
-  const int failed = count(CSingleGameView::kEventMissionFailed);
+  const int passed = count(kEventMissionPassed);
+  const int failed = count(kEventMissionFailed);
   EXPECT_EQ(passed + failed, 1);
   EXPECT_EQ(isShownLayer(eLT_MissionResult), failed == 1);
   EXPECT_EQ(info().result, passed == 1 ? 1 : 0);
@@ -212,8 +211,8 @@ TEST_F(MissionViewTest, WhicheverOutcomeComesFirstStands) {
       view->dispath(CNodeView::kMsgTimeOver, nullptr);
       harness.stepFor(1);
     }
-    EXPECT_EQ(count(CSingleGameView::kEventMissionFailed), lostFirst ? 1 : 0) << lostFirst;
-    EXPECT_EQ(count(CSingleGameView::kEventMissionPassed), lostFirst ? 0 : 1) << lostFirst;
+    EXPECT_EQ(count(kEventMissionFailed), lostFirst ? 1 : 0) << lostFirst;
+    EXPECT_EQ(count(kEventMissionPassed), lostFirst ? 0 : 1) << lostFirst;
     EXPECT_EQ(isShownLayer(eLT_MissionResult), lostFirst);
     EXPECT_FALSE(isShownLayer(eLT_Relive));
     CLayerManager::getInst()->showUI(eLT_MissionResult, false);
@@ -240,7 +239,7 @@ TEST_F(MissionViewTest, TheClockRunsOutOnceForAPurchaseAndThenEndsTheMission) {
   EXPECT_EQ(hud->count(CNodeView::kMsgReviveDone), 1);
 
   view->dispath(CNodeView::kMsgTimeOver, nullptr);
-  EXPECT_EQ(count(CSingleGameView::kEventMissionFailed), 1);
+  EXPECT_EQ(count(kEventMissionFailed), 1);
   EXPECT_TRUE(isShownLayer(eLT_MissionResult));
   EXPECT_EQ(info().result, 0);
   EXPECT_TRUE(info().isFinished);
@@ -254,7 +253,7 @@ TEST_F(MissionViewTest, LosingEveryLifeEndsTheMissionWithoutARevive) {
   dig(0, 1);
   harness.stepFor(3);
   EXPECT_EQ(info().lives, 0);
-  EXPECT_EQ(count(CSingleGameView::kEventMissionFailed), 1);
+  EXPECT_EQ(count(kEventMissionFailed), 1);
   EXPECT_TRUE(isShownLayer(eLT_MissionResult));
   EXPECT_FALSE(isShownLayer(eLT_Relive));
 }

@@ -142,26 +142,26 @@ TEST_F(CGameManagerTest, VersionReplyLeadsToTheLoginScreenOrReportsFailure) {
 
   // A refused check offers a retry and keeps listening; the retry's good reply goes on.
   CVersionData::instance()->status = 3;
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   ASSERT_NE(CReConnectLayer::current(), nullptr);
   EXPECT_EQ(CReConnectLayer::current()->getRetryKind(), CReConnectLayer::kRetryVersionCheck);
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
 
   CVersionData::instance()->status = 0;
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
   EXPECT_EQ(CReConnectLayer::current(), nullptr);
 
   // The scene stopped listening after the good reply.
   CLayerManager::getInst()->removeLayer(eLT_Login);
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
 }
 
 TEST_F(CGameManagerTest, VersionReplyWithoutUpdateShowsTheLoginScreen) {
   CGameManager::getInst()->appRun();
   harness.stepFrames(1);
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   CBaseUI* login = CLayerManager::getInst()->getLayer(eLT_Login);
   ASSERT_NE(login, nullptr);
   EXPECT_TRUE(login->isVisible());
@@ -172,7 +172,7 @@ TEST_F(CGameManagerTest, AMandatoryUpdateShowsTheUpdateTipOnly) {
   harness.stepFrames(1);
   CVersionData::instance()->mustUpdate = 1;
   CVersionData::instance()->downloadUrl = "https://downloads.invalid/tufty";
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   ASSERT_NE(CCTipsLayer::current(), nullptr);
   EXPECT_TRUE(CCTipsLayer::current()->isUpdate());
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
@@ -182,7 +182,7 @@ TEST_F(CGameManagerTest, PlatformAccountsLogInWithoutALoginScreen) {
   platform = shell_test::installRecordingPlatform(1000001, 2);
   CGameManager::getInst()->appRun();
   harness.stepFrames(1);
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   EXPECT_EQ(netCalls.back(), "platform login");
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
 }
@@ -379,7 +379,7 @@ TEST_F(CGameManagerTest, TheFirstForegroundAfterLaunchOpensNoPauseMenu) {
     void handleEvents(int id, void*) override { ++pauses; }
     int pauses = 0;
   } counter;
-  EventCenter::subscribe(CGamingScence::kEventSystemPause, &counter);
+  EventCenter::subscribe(kEventSystemPause, &counter);
   ASSERT_TRUE(gameMain());
   harness.stepFrames(1);
   changeAndSettle(CGameManager::eGS_Gaming);
@@ -393,5 +393,5 @@ TEST_F(CGameManagerTest, TheFirstForegroundAfterLaunchOpensNoPauseMenu) {
   // Twice from the application, once from the mission display that the pause event reached.
   EXPECT_EQ(std::count(platform->calls.begin(), platform->calls.end(), "pause"), 3);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_MissionPause), nullptr);
-  EventCenter::unsubscribe(CGamingScence::kEventSystemPause, &counter);
+  EventCenter::unsubscribe(kEventSystemPause, &counter);
 }

@@ -100,7 +100,7 @@ TEST_F(CLogicSceneTest, ARefusedVersionCheckOffersARetryUntilACheckPasses) {
   for (int refused : {3, -2}) {
     SCOPED_TRACE(refused);
     CVersionData::instance()->status = refused;
-    EventCenter::post(CLogicScene::kEventVersionChecked);
+    EventCenter::post(kEventVersionChecked);
     ASSERT_NE(CReConnectLayer::current(), nullptr);
     EXPECT_EQ(CReConnectLayer::current()->getRetryKind(), CReConnectLayer::kRetryVersionCheck);
     EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);
@@ -113,7 +113,7 @@ TEST_F(CLogicSceneTest, ARefusedVersionCheckOffersARetryUntilACheckPasses) {
     EXPECT_EQ(CountingNet::checks, ++checks);
   }
   CVersionData::instance()->status = 0;
-  EventCenter::post(CLogicScene::kEventVersionChecked);
+  EventCenter::post(kEventVersionChecked);
   harness.stepFrames(1);
   EXPECT_EQ(CReConnectLayer::current(), nullptr);
   EXPECT_NE(CLayerManager::getInst()->getLayer(eLT_Login), nullptr);

@@ -204,7 +204,7 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndAnnouncesThem) {
   EXPECT_EQ(tables.getStrengthenRow(14).level, 2);
 
   // The record addresses no screen: the match heads-up display listens for the event.
-  EventCenter::subscribe(DataStrengthen::kEventItemCounted, noteCounted);
+  EventCenter::subscribe(kEventItemCounted, noteCounted);
   DataStrengthen strengthen;
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_SettlementMultiplier), 1.0f);
   strengthen.strengthen(0, static_cast<eStrengthenType>(14));
@@ -225,7 +225,7 @@ TEST_F(TableFiles, StrengthenValueAddsEquippedItemsAndAnnouncesThem) {
   EXPECT_EQ(strengthen.getStrengthenId(0), eST_Empty);
   EXPECT_FALSE(strengthen.changed);
   EXPECT_FLOAT_EQ(strengthen.getValue(eAT_StartSeconds), 90.0f);
-  EventCenter::unsubscribe(DataStrengthen::kEventItemCounted, noteCounted);
+  EventCenter::unsubscribe(kEventItemCounted, noteCounted);
 }
 
 TEST(ShippedTables, EveryTableHasRowsAndCoversItsKeys) {

@@ -261,7 +261,7 @@ TEST_F(CTutorialViewTest, SignalEightWaitsForTheNextRowsRemovedEvent) {
   harness.stepFor(0.5f);
   EXPECT_FALSE(tipsShown());
   int rows = 3;
-  EventCenter::post(CNodeView::kEventScrolled, &rows);
+  EventCenter::post(kEventScrolled, &rows);
   EXPECT_TRUE(tipsShown());
 }
 
@@ -343,7 +343,7 @@ TEST_F(CTutorialViewTest, EventFifteenRemovesTheViewOnlyOnTheNextFrame) {
   DataCenter::setBool(kFlagTutorialDue, true);
   start(script({"scriptEnd"}));
   CShieldLayer* shieldLayer = shield();
-  EventCenter::post(CTutorialView::kEventAgain);
+  EventCenter::post(kEventTutorialAgain);
   EXPECT_EQ(scene->getChildByTag(eLT_GameView), view) << "still there while the bus runs";
   EXPECT_EQ(shieldLayer->getParent(), scene);
   harness.stepFrames(2);

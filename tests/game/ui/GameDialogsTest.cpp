@@ -206,7 +206,7 @@ TEST_F(GameDialogsTest, AWordItemLightsItsGlyphAndTheOverlaySlidesAway) {
   ASSERT_GT(words->getFontCount(), 0);
   show(eLT_MissionHud);
   tagItemGainInfo item{eNIT_Word, {320, 300}};
-  EventCenter::post(CGameHud::kEventItemGained, &item);
+  EventCenter::post(kEventItemGained, &item);
   CBaseUI* overlay = layer(eLT_WordOverlay);
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->isVisible());

@@ -104,7 +104,7 @@ TEST_F(GameHudTest, ATimeItemInTheLastSecondsStopsTheCountdownAndTheMissionStart
   CGameHud* hud = startMission();
   ASSERT_TRUE(harness.stepUntil([&] { return hud->getCountdownCounter() < 3; }, 3));
   tagItemGainInfo item{eNIT_Time, {320, 300}};
-  EventCenter::post(CGameHud::kEventItemGained, &item);
+  EventCenter::post(kEventItemGained, &item);
   harness.stepFor(0.7f);  // the flight
   const float added =
       CGameDataManager::getInst()->getDataStrengthen()->getValue(eAT_TimeItemSeconds);
@@ -124,7 +124,7 @@ TEST_F(GameHudTest, BoardEventsBecomePointsAndTheScoreShowsThem) {
   for (Case c : {Case{3, 6, 4}, Case{2, 2, 2}, Case{1, 0, 1}}) {
     const int before = game()->score;
     tagLineMinesInfo batch{c.mines, c.lines};
-    EventCenter::post(CGameHud::kEventLineMines, &batch);
+    EventCenter::post(kEventLineMines, &batch);
     EXPECT_EQ(game()->score - before, c.multiplier * static_cast<int>(perMine * c.mines))
         << c.mines << " mines in " << c.lines << " rows";
   }
@@ -136,7 +136,7 @@ TEST_F(GameHudTest, BoardEventsBecomePointsAndTheScoreShowsThem) {
 
   // A life lost plays the heart's frames, then the heart shows empty.
   game()->lives = 2;
-  EventCenter::post(CGameHud::kEventLifeLost);
+  EventCenter::post(kEventLifeLost);
   harness.stepFor(0.7f);
   EXPECT_EQ(testing_support::spriteShows(hud->getChildByTag(CGameHud::kTagHeart + 2)),
             "ui02_04_life_03.png");
@@ -146,7 +146,7 @@ TEST_F(GameHudTest, BoardEventsBecomePointsAndTheScoreShowsThem) {
 
 TEST_F(GameHudTest, ARuleTipHoldsTheClockUntilTheNextTouch) {
   CGameHud* hud = startMission();
-  EventCenter::post(CGameHud::kEventFirstStepMine);
+  EventCenter::post(kEventFirstStepMine);
   ASSERT_NE(hud->getChildByTag(CGameHud::kTagRuleTip), nullptr);
   EXPECT_FALSE(view->isControllable());
   const int held = game()->timeLeft;
@@ -158,7 +158,7 @@ TEST_F(GameHudTest, ARuleTipHoldsTheClockUntilTheNextTouch) {
   harness.stepFor(2.05f);
   EXPECT_LT(game()->timeLeft, held);
   // Once per display.
-  EventCenter::post(CGameHud::kEventFirstStepMine);
+  EventCenter::post(kEventFirstStepMine);
   EXPECT_EQ(hud->getChildByTag(CGameHud::kTagRuleTip), nullptr);
 }
 
@@ -180,7 +180,7 @@ TEST_F(GameHudTest, RowBonusesPayEveryMultipleAScrollJumpsOver) {
   for (Case c :
        {Case{0, 0, 1}, Case{60, 600, 2}, Case{74, 600, 2}, Case{80, 900, 3}, Case{121, 1200, 3}}) {
     int rows = c.rows;
-    EventCenter::post(CGameHud::kEventScrolled, &rows);
+    EventCenter::post(kEventScrolled, &rows);
     EXPECT_EQ(game()->score, c.points) << c.rows << " rows";
     EXPECT_EQ(game()->lives, c.lives) << c.rows << " rows";
     EXPECT_EQ(game()->rowsRemoved, c.rows);
@@ -196,7 +196,7 @@ TEST_F(GameHudTest, TheMatchEndBonusIsCountedUpBeforeTheSettlementOpens) {
   game()->lives = 2;
   game()->timeLeft = 12;
   hud->refreshTime();
-  EventCenter::post(CGameHud::kEventMatchOver);
+  EventCenter::post(kEventMatchOver);
   EXPECT_EQ(game()->score, 1120);
   EXPECT_EQ(game()->lifeBonus, 1000);
   EXPECT_EQ(game()->timeBonus, 120);
@@ -207,7 +207,7 @@ TEST_F(GameHudTest, TheMatchEndBonusIsCountedUpBeforeTheSettlementOpens) {
   harness.stepFor(1.6f);
   EXPECT_NE(layer(eLT_ScoreCount), nullptr);
   EXPECT_EQ(layer(eLT_MatchHud), nullptr);
-  EventCenter::post(CGameHud::kEventMatchOver);  // the display is gone: nothing happens
+  EventCenter::post(kEventMatchOver);  // the display is gone: nothing happens
   EXPECT_EQ(game()->score, 1120);
 }
 
