@@ -50,14 +50,10 @@ void CMatchGameView::onExit() {
 
 void CMatchGameView::update(float dt) {
   CNodeView::update(dt);
-  if (popping) return;
+  const int rows = rowsReadyToPop();
+  if (rows == 0) return;
+  popRows = rows;
   CNodeData* board = CNodeData::getInst();
-  translateCheck(board->topRow);
-  const int complete = popUpCheck(board->topRow);
-  if (complete < 3) return;
-  // During fast line removal the board scrolls without waiting for the effects.
-  if (pendingEffects > 0 && !DataCenter::getBool(kFlagRowRemovalRunning)) return;
-  popRows = complete - 2;
   const int top = board->topRow + popRows;
   extendFor(top);
   gameAreaPopUp();

@@ -711,6 +711,17 @@ int CNodeView::popUpCheck(int top) const {
   }
 }
 
+int CNodeView::rowsReadyToPop() {
+  if (popping) return 0;
+  const int top = CNodeData::getInst()->topRow;
+  translateCheck(top);
+  const int complete = popUpCheck(top);
+  if (complete < 3) return 0;
+  // During fast line removal the board scrolls without waiting for the effects.
+  if (pendingEffects > 0 && !DataCenter::getBool(kFlagRowRemovalRunning)) return 0;
+  return complete - 2;
+}
+
 float CNodeView::popUpSeconds(int rows) const {
   float speed = 80;
   if (DataCenter::getBool(kFlagRowRemovalRunning) || forcePopUp) {

@@ -111,6 +111,9 @@ class CNodeView : public CBaseUI {
   void translateCheck(int topRow);
   void lineEffect(tagLineInfo line);
   int popUpCheck(int topRow) const;
+  // The frame's scroll decision: how many rows the area may pop up now (0 while a pop-up runs,
+  // fewer than three rows are complete, or the effects of the last lines are still playing).
+  int rowsReadyToPop();
   void gameAreaPopUp();
   void gameAreaMove(const engine::Vec2& delta);
   void extraRewards(int row);

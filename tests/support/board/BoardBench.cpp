@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "net/DataCenter.h"
+#include "net/EventIds.h"
 
 namespace board_bench {
 
@@ -151,13 +152,10 @@ bool BenchView::init() {
 
 void BenchView::update(float dt) {
   CNodeView::update(dt);
-  if (popping) return;
+  const int rows = rowsReadyToPop();
+  if (rows == 0) return;
+  popRows = rows;
   CNodeData* board = CNodeData::getInst();
-  translateCheck(board->topRow);
-  const int complete = popUpCheck(board->topRow);
-  if (complete < 3) return;
-  if (pendingEffects > 0 && !DataCenter::getBool(kFlagRowRemovalRunning)) return;
-  popRows = complete - 2;
   gameAreaPopUp();
   board->topRow += popRows;
   extraRewards(board->topRow);
@@ -175,7 +173,10 @@ BoardBench::BoardBench(const std::string& layout) {
   CGameDataManager::getInst()->getDataGamingInfo()->reset();
   for (int flag : {kFlagInvincible, kFlagRowRemovalRunning, kFlagPaused})
     DataCenter::setBool(flag, false);
-  for (int id : {7, 11, 12, 13, 21, 25, 26, 27, 35}) EventCenter::subscribe(id, this);
+  for (int id :
+       {kEventBoardBuilt, kEventScrolled, kEventFirstStepMine, kEventFirstWrongSign,
+        kEventItemGained, kEventLineMines, kEventPropTouched, kEventLifeLost, kEventMineCleared})
+    EventCenter::subscribe(id, this);
   if (!buildBoard(layout)) ADD_FAILURE() << "bad board layout";
   engine::Scene* scene = engine::Scene::create();
   engine::Layer* layer = engine::Layer::create();
