@@ -40,6 +40,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UiInspect.h"
+#include "tests/support/server/GameAgainstServer.h"
 
 namespace net_test {
 namespace {
@@ -65,121 +66,30 @@ class AccountPlatform : public Platform {
   int exits = 0;
 };
 
-class AccountFlow : public ::testing::Test {
+class AccountFlow : public testing_support::GameAgainstServer {
  protected:
   void SetUp() override {
     auto platform = std::make_unique<AccountPlatform>();
     platform_ = platform.get();
     PlatformMgr::getInstance().setPlatform(std::move(platform));
-    testing_support::BootOptions options;
-    options.searchPaths = AppDelegate::searchPaths("Simple");
-    engine_.boot(options);
-    server::GameServer::Options serverOptions;
-    serverOptions.dataDir = data_.path();
-    serverOptions.quiet = true;
+    GameAgainstServer::SetUp();
     serverOptions.adjust = [this](server::Settings& settings) {
       settings.passwordIterations = 1000;
       settings.bannedWords.push_back("wicked");
       settings.tokenLifetimeSeconds = tokenLifetime_;
     };
-    serverOptions_ = serverOptions;
-  }
-  void TearDown() override { CLogicNetSeam::install(nullptr); }
-
-  void start() {
-    server_ = std::make_unique<server::GameServer>(serverOptions_);
-    ASSERT_TRUE(server_->start());
-    GameOptions options;
-    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->port());
-    options.caFile = server_->authorityPath();
-    ASSERT_TRUE(gameMain(options));
   }
 
-  bool waitFor(const std::function<bool()>& condition, double seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine_.stepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  // Frames until every reply is in and handled and no scene is fading in.
-  bool settle() {
-    return waitFor([] {
-      return CClientNet::getInst()->inFlight() == 0 &&
-             !engine::Director::getInstance().isInTransition();
+  // First start on the default platform, up to the role creation screen with a nickname; the
+  // login screen names the device account it is about to use.
+  CCreateRoleUI* firstStartToRoleCreation() {
+    return GameAgainstServer::firstStartToRoleCreation([](CLoginUI* login) {
+      EXPECT_EQ(labelText(login->getChildByTag(CLoginUI::kStartViewTag)
+                              ->getChildByTag(CLoginUI::kAccountLineTag)),
+                "默认账号：" + login->getCurrentAccount());
     });
   }
-  template <class Screen>
-  Screen* shown(int layer) {
-    auto* screen = dynamic_cast<Screen*>(CLayerManager::getInst()->getLayer(layer));
-    return screen && screen->isVisible() ? screen : nullptr;
-  }
-  void tap(engine::Node* node) {
-    ASSERT_NE(node, nullptr);
-    ASSERT_TRUE(settle());
-    engine_.tap(worldPosition(node));
-    engine_.stepFor(0.6f);  // the menu frame's slide ends
-  }
-  void tapIn(engine::Node* parent, int tag) {
-    ASSERT_NE(parent, nullptr);
-    tap(parent->getChildByTag(tag));
-  }
-  // Taps the box and types `text` as a player would.
-  void type(engine::Node* parent, int tag, const std::string& text) {
-    auto* box = dynamic_cast<engine::EditBox*>(parent->getChildByTag(tag));
-    ASSERT_NE(box, nullptr);
-    engine_.tap(worldPosition(box));
-    ASSERT_EQ(engine::EditBox::focused(), box);
-    while (box->deleteBackward()) {
-    }
-    box->insertText(text);
-  }
-  std::string lastPrompt() {
-    CPromptBoxLayer* prompts = CPromptBoxLayer::current();
-    if (!prompts || prompts->entries().empty()) return {};
-    return labelText(prompts->entries().back().label);
-  }
-  static std::string text(const char* key) { return CStringManager::getInst()->getString(key); }
-
-  // First start on the default platform, up to the role creation screen with a nickname.
-  CCreateRoleUI* firstStartToRoleCreation() {
-    start();
-    CLoginUI* login = nullptr;
-    EXPECT_TRUE(waitFor([&] { return (login = shown<CLoginUI>(eLT_Login)) != nullptr; }));
-    if (!login) return nullptr;
-    EXPECT_TRUE(waitFor([&] { return !login->getCurrentAccount().empty(); }));
-    EXPECT_EQ(labelText(login->getChildByTag(CLoginUI::kStartViewTag)
-                            ->getChildByTag(CLoginUI::kAccountLineTag)),
-              "默认账号：" + login->getCurrentAccount());
-    tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kStartTag);
-    CCreateRoleUI* role = nullptr;
-    EXPECT_TRUE(waitFor([&] { return (role = shown<CCreateRoleUI>(eLT_CreateRole)) != nullptr; }));
-    return role && waitForRoleScreen(role) ? role : nullptr;
-  }
-  // The story cartoon ends, the screen is built and its first nickname has arrived.
-  bool waitForRoleScreen(CCreateRoleUI* role) {
-    return waitFor([&] { return role->isBuilt() && !nickBox(role)->getText().empty(); }, 60) &&
-           settle();
-  }
-  engine::EditBox* nickBox(CCreateRoleUI* role) {
-    return dynamic_cast<engine::EditBox*>(
-        role->getChildByTag(CCreateRoleUI::kPanelTag)->getChildByTag(CCreateRoleUI::kNickBoxTag));
-  }
-  // Starts again from the logic state, as the next launch does.
-  void startAgain() {
-    CAccountData::forceInstance();
-    CNetDelegate::getInst()->resetLaunchState();
-    DataCenter::setBool(kFlagTutorialDue, false);
-    CGameManager::getInst()->changeState(CGameManager::eGS_Logic, -1);
-  }
-
   int tokenLifetime_ = 3600;
-  testing_support::EngineHarness engine_;
-  testing_support::TempDir data_;
-  server::GameServer::Options serverOptions_;
-  std::unique_ptr<server::GameServer> server_;
   AccountPlatform* platform_ = nullptr;
 };
 

@@ -1,0 +1,141 @@
+// GameAgainstServer: see GameAgainstServer.h.
+#include "tests/support/server/GameAgainstServer.h"
+
+#include <chrono>
+#include <thread>
+
+#include "Public/CPromptBoxLayer.h"
+#include "account/CCreateRoleUI.h"
+#include "account/CLoginUI.h"
+#include "app/AppDelegate.h"
+#include "app/CGameManager.h"
+#include "app/CGamingScence.h"
+#include "app/CLogicNetSeam.h"
+#include "app/CStringManager.h"
+#include "app/GameOptions.h"
+#include "app/LayerIds.h"
+#include "engine/core/Director.h"
+#include "engine/ui/EditBox.h"
+#include "net/AccountRecords.h"
+#include "net/CClientNet.h"
+#include "net/CNetDelegate.h"
+#include "net/DataCenter.h"
+#include "tests/support/UiInspect.h"
+
+namespace testing_support {
+
+void GameAgainstServer::SetUp() {
+  BootOptions options;
+  options.searchPaths = AppDelegate::searchPaths("Simple");
+  engine_.boot(options);
+  serverOptions.dataDir = data_.path();
+  serverOptions.quiet = true;
+  // Password hashing at its real cost would make every login of a test take a second.
+  serverOptions.adjust = [](server::Settings& settings) { settings.passwordIterations = 1000; };
+}
+
+void GameAgainstServer::TearDown() { CLogicNetSeam::install(nullptr); }
+
+void GameAgainstServer::start() {
+  server_ = std::make_unique<server::GameServer>(serverOptions);
+  ASSERT_TRUE(server_->start());
+  GameOptions options;
+  options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->port());
+  options.caFile = server_->authorityPath();
+  ASSERT_TRUE(gameMain(options));
+}
+
+void GameAgainstServer::startAgain() {
+  CAccountData::forceInstance();
+  CNetDelegate::getInst()->resetLaunchState();
+  DataCenter::setBool(kFlagTutorialDue, false);
+  CGameManager::getInst()->changeState(CGameManager::eGS_Logic, -1);
+}
+
+bool GameAgainstServer::waitFor(const std::function<bool()>& condition, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine_.stepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool GameAgainstServer::settle(double seconds) {
+  return waitFor(
+      [] {
+        return CClientNet::getInst()->inFlight() == 0 &&
+               !engine::Director::getInstance().isInTransition();
+      },
+      seconds);
+}
+
+void GameAgainstServer::tap(engine::Node* node) {
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(settle());
+  engine_.tap(worldPosition(node));
+  engine_.stepFor(0.6f);  // a menu frame's slide ends
+}
+
+void GameAgainstServer::tapIn(engine::Node* parent, int tag) {
+  ASSERT_NE(parent, nullptr);
+  tap(parent->getChildByTag(tag));
+}
+
+void GameAgainstServer::type(engine::Node* parent, int tag, const std::string& text) {
+  ASSERT_NE(parent, nullptr);
+  auto* box = dynamic_cast<engine::EditBox*>(parent->getChildByTag(tag));
+  ASSERT_NE(box, nullptr);
+  engine_.tap(worldPosition(box));
+  ASSERT_EQ(engine::EditBox::focused(), box);
+  while (box->deleteBackward()) {
+  }
+  box->insertText(text);
+}
+
+std::string GameAgainstServer::lastPrompt() const {
+  CPromptBoxLayer* prompts = CPromptBoxLayer::current();
+  if (!prompts || prompts->entries().empty()) return {};
+  return labelText(prompts->entries().back().label);
+}
+
+std::string GameAgainstServer::text(const char* key) {
+  return CStringManager::getInst()->getString(key);
+}
+
+CCreateRoleUI* GameAgainstServer::firstStartToRoleCreation(
+    const std::function<void(CLoginUI*)>& atLogin) {
+  start();
+  CLoginUI* login = waitForScreen<CLoginUI>(eLT_Login);
+  EXPECT_NE(login, nullptr);
+  if (!login) return nullptr;
+  EXPECT_TRUE(waitFor([&] { return !login->getCurrentAccount().empty(); }));
+  if (atLogin) atLogin(login);
+  tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kStartTag);
+  CCreateRoleUI* role = waitForScreen<CCreateRoleUI>(eLT_CreateRole);
+  EXPECT_NE(role, nullptr);
+  // The story cartoon plays before the screen is built and the first nickname arrives.
+  const bool ready =
+      role && waitFor([&] { return role->isBuilt() && !nickBox(role)->getText().empty(); }, 60) &&
+      settle();
+  EXPECT_TRUE(ready);
+  return ready ? role : nullptr;
+}
+
+bool GameAgainstServer::firstStartWithARole() {
+  CCreateRoleUI* role = firstStartToRoleCreation();
+  if (!role) return false;
+  tapIn(role->getChildByTag(CCreateRoleUI::kPanelTag), CCreateRoleUI::kConfirmTag);
+  return waitFor([] {
+    return dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
+  });
+}
+
+engine::EditBox* GameAgainstServer::nickBox(CCreateRoleUI* role) {
+  engine::Node* panel = role->getChildByTag(CCreateRoleUI::kPanelTag);
+  return dynamic_cast<engine::EditBox*>(panel ? panel->getChildByTag(CCreateRoleUI::kNickBoxTag)
+                                              : nullptr);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,81 @@
+// GameAgainstServer: a test fixture that runs the whole game client against game-server in this
+// process over verified HTTPS on loopback, and the player's ways of using it: waiting while the
+// frames go on, finding a shown screen, tapping a node, typing into a box, reading the prompt.
+// End-to-end tests of screens that talk to the server derive from it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CLayerManager.h"
+#include "server/GameServer.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/TempDir.h"
+
+class CCreateRoleUI;
+class CLoginUI;
+namespace engine {
+class EditBox;
+class Node;
+}  // namespace engine
+
+namespace testing_support {
+
+class GameAgainstServer : public ::testing::Test {
+ protected:
+  // Boots the headless engine on the game's content; the server is configured but not started,
+  // so a test can still change `serverOptions` (and install its own platform) first.
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts game-server and launches the game pointed at it.
+  void start();
+  // The game's next launch in this process: the logic state again, as a restart reaches it.
+  void startAgain();
+
+  // Runs frames in real time until `condition` holds or `seconds` have passed.
+  bool waitFor(const std::function<bool()>& condition, double seconds = 30);
+  // Frames until every reply is in and handled and no scene is fading in.
+  bool settle(double seconds = 30);
+
+  // The screen of `layer` when it exists, is a `Screen` and is visible.
+  template <class Screen>
+  Screen* shown(int layer) {
+    auto* screen = dynamic_cast<Screen*>(CLayerManager::getInst()->getLayer(layer));
+    return screen && screen->isVisible() ? screen : nullptr;
+  }
+  // Waits until the screen of `layer` is shown; null after `seconds` without it.
+  template <class Screen>
+  Screen* waitForScreen(int layer, double seconds = 30) {
+    Screen* screen = nullptr;
+    waitFor([&] { return (screen = shown<Screen>(layer)) != nullptr; }, seconds);
+    return screen;
+  }
+
+  // Taps the middle of `node` once the game has settled, and lets a menu's press animation end.
+  void tap(engine::Node* node);
+  void tapIn(engine::Node* parent, int tag);
+  // Taps the edit box and types `text` as a player would, replacing what it held.
+  void type(engine::Node* parent, int tag, const std::string& text);
+  // The text of the newest prompt box line, empty when none is shown.
+  std::string lastPrompt() const;
+  static std::string text(const char* key);
+
+  // First start on the installed platform up to the built role creation screen holding the
+  // server's first suggested nickname (the story cartoon has played). `atLogin` sees the login
+  // screen once its device account is known, before its start button is tapped.
+  CCreateRoleUI* firstStartToRoleCreation(const std::function<void(CLoginUI*)>& atLogin = {});
+  // The same, then the suggested nickname confirmed; true once the game scene runs.
+  bool firstStartWithARole();
+  static engine::EditBox* nickBox(CCreateRoleUI* role);
+
+  EngineHarness engine_;
+  TempDir data_;
+  server::GameServer::Options serverOptions;
+  std::unique_ptr<server::GameServer> server_;
+};
+
+}  // namespace testing_support
