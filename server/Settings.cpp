@@ -60,6 +60,23 @@ nlohmann::json defaultGameConfig() {
   return config;
 }
 
+nlohmann::json packageJson(const CoinPackage& p) {
+  return {{"goods_id", p.goodsId},
+          {"money", p.money},
+          {"num", p.coins},
+          {"name", p.name},
+          {"discount_type", p.discountType},
+          {"discount_per", p.discountPer},
+          {"product_id", p.productId}};
+}
+
+CoinPackage packageFromJson(const nlohmann::json& p) {
+  return {
+      p.at("goods_id").get<int>(),          p.at("money").get<double>(), p.at("num").get<int>(),
+      p.at("name").get<std::string>(),      p.value("discount_type", 0), p.value("discount_per", 0),
+      p.at("product_id").get<std::string>()};
+}
+
 template <class T>
 void take(const nlohmann::json& file, const char* key, T& value) {
   if (file.contains(key)) value = file.at(key).get<T>();
@@ -96,6 +113,24 @@ Settings::Settings() {
               {2, 30.0, 3300, "3300 coins", 2, 10, "coins_3300"},
               {3, 68.0, 8000, "8000 coins", 2, 20, "coins_8000"},
               {4, 30.0, 3000, "3000 coins", 1, 20, "coins_3000_sale"}};
+  payTypePackages = {{10901,
+                      {{401, 1.0, 100, "100 coins", 0, 0, "pondlet_100"},
+                       {402, 5.0, 520, "520 coins", 0, 0, "pondlet_520"},
+                       {403, 10.0, 1100, "1100 coins", 0, 0, "pondlet_1100"}}},
+                     {10904,
+                      {{201, 50.0, 335, "335 coins", 0, 0, "mycard_335"},
+                       {202, 150.0, 1005, "1005 coins", 0, 0, "mycard_1005"},
+                       {203, 300.0, 2010, "2010 coins", 0, 0, "mycard_2010"}}},
+                     {10905,
+                      {{101, 0.99, 100, "100 coins", 0, 0, "paypal_100"},
+                       {102, 4.99, 550, "550 coins", 0, 0, "paypal_550"},
+                       {103, 9.99, 1200, "1200 coins", 0, 0, "paypal_1200"}}},
+                     {10907,
+                      {{301, 10.0, 300, "300 coins", 0, 0, "mol_300"},
+                       {302, 50.0, 1600, "1600 coins", 0, 0, "mol_1600"}}},
+                     {10801,
+                      {{501, 0.99, 100, "100 coins", 0, 0, "gp_coins_100"},
+                       {502, 4.99, 550, "550 coins", 0, 0, "gp_coins_550"}}}};
   tools = {{1, "Spade", 0, 1, 50, false},       {2, "Lantern", 3, 2, 80, false},
            {3, "Hourglass", 5, 3, 100, false},  {4, "Magnet", 8, 4, 120, false},
            {5, "Shield", 10, 5, 150, false},    {6, "Bomb", 12, 6, 200, false},
@@ -166,14 +201,10 @@ nlohmann::json Settings::toJson() const {
   for (int t = 1; t <= 8; ++t)
     tasks[std::to_string(t)] = {{"targets", taskLevels[t]}, {"amounts", taskAmounts[t]}};
   file["tasks"] = tasks;
-  for (const CoinPackage& p : packages)
-    file["packages"].push_back({{"goods_id", p.goodsId},
-                                {"money", p.money},
-                                {"num", p.coins},
-                                {"name", p.name},
-                                {"discount_type", p.discountType},
-                                {"discount_per", p.discountPer},
-                                {"product_id", p.productId}});
+  for (const CoinPackage& p : packages) file["packages"].push_back(packageJson(p));
+  for (const auto& [code, list] : payTypePackages)
+    for (const CoinPackage& p : list)
+      file["pay_types"][std::to_string(code)].push_back(packageJson(p));
   for (const Tool& t : tools)
     file["tools"].push_back({{"id", t.id},
                              {"name", t.name},
@@ -250,11 +281,12 @@ void Settings::merge(const nlohmann::json& file) {
   }
   if (file.contains("packages")) {
     packages.clear();
-    for (const auto& p : file["packages"])
-      packages.push_back({p.at("goods_id").get<int>(), p.at("money").get<double>(),
-                          p.at("num").get<int>(), p.at("name").get<std::string>(),
-                          p.value("discount_type", 0), p.value("discount_per", 0),
-                          p.at("product_id").get<std::string>()});
+    for (const auto& p : file["packages"]) packages.push_back(packageFromJson(p));
+  }
+  if (file.contains("pay_types")) {
+    payTypePackages.clear();
+    for (const auto& [code, list] : file["pay_types"].items())
+      for (const auto& p : list) payTypePackages[std::stoi(code)].push_back(packageFromJson(p));
   }
   if (file.contains("tools")) {
     tools.clear();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,11 @@ struct Settings {
   std::vector<int> taskLevels[9];   // per task type 1..8: progress targets
   std::vector<int> taskAmounts[9];  // per task type 1..8: reward of each target
   std::vector<CoinPackage> packages;
+  // The price lists of the publisher's payment methods by pay-type code (10901 publisher
+  // balance, 10904 MyCard payment, 10905 PayPal, 10907 MOL wallet, 10801 Google Play), each in
+  // its own currency with goods ids of its own, so that an order for one of them is bound to
+  // the price that method showed.
+  std::map<int, std::vector<CoinPackage>> payTypePackages;
   std::vector<Tool> tools;
   std::vector<HeadPicture> pictures;
   nlohmann::json gameConfig;  // the version check's "config" object

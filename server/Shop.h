@@ -19,6 +19,9 @@ struct Order {
   int status = 0;  // 0 open, 1 credited
 };
 
+// The goods of `goodsId`: a coin shop package or a row of a payment method's price list (they
+// share one space of ids); null when there is none.
+const CoinPackage* findPackage(const Settings& settings, int goodsId);
 // The order by number, or notFound.
 Order findOrder(Call& call, const std::string& orderNumber);
 // Credits an open order once: marks it credited with the transaction id (unique across all

@@ -93,12 +93,6 @@ double priceOf(const CoinPackage& package) {
                                    : package.money;
 }
 
-const CoinPackage* findPackage(const Settings& settings, int goodsId) {
-  for (const CoinPackage& package : settings.packages)
-    if (package.goodsId == goodsId) return &package;
-  return nullptr;
-}
-
 nlohmann::json coinShop(Call& call) {
   nlohmann::json list = nlohmann::json::array();
   for (const CoinPackage& p : call.settings.packages)
@@ -112,10 +106,17 @@ nlohmann::json coinShop(Call& call) {
   return {{"status", status::ok}, {"list", list}};
 }
 
+// The price list of one payment method: its own list for the publisher's pay-type codes;
+// the small codes of older clients get the coin shop's packages as before.
 nlohmann::json payValues(Call& call) {
-  call.optionalNumber("pay_type", 0, 0, 1000);
+  const int payType = static_cast<int>(call.optionalNumber("pay_type", 0, 0, 99999));
+  const auto own = call.settings.payTypePackages.find(payType);
+  if (own == call.settings.payTypePackages.end() && payType > 1000)
+    throw Refusal{status::badRequest};
+  const std::vector<CoinPackage>& packages =
+      own != call.settings.payTypePackages.end() ? own->second : call.settings.packages;
   nlohmann::json list = nlohmann::json::array();
-  for (const CoinPackage& p : call.settings.packages)
+  for (const CoinPackage& p : packages)
     list.push_back({{"goods_id", p.goodsId},
                     {"money", priceOf(p)},
                     {"name", p.name},
@@ -440,6 +441,15 @@ nlohmann::json pictureTotals(Call& call) {
 }
 
 }  // namespace
+
+const CoinPackage* findPackage(const Settings& settings, int goodsId) {
+  for (const CoinPackage& package : settings.packages)
+    if (package.goodsId == goodsId) return &package;
+  for (const auto& [code, list] : settings.payTypePackages)
+    for (const CoinPackage& package : list)
+      if (package.goodsId == goodsId) return &package;
+  return nullptr;
+}
 
 Order findOrder(Call& call, const std::string& orderNumber) {
   Statement read = call.db.prepare(

@@ -120,8 +120,16 @@ nlohmann::json socialLogin(Call& call) {
           {"expires", expires}};
 }
 
+// A store purchase of a product, named by its store id or, as a game names its goods, by the
+// goods id.
 nlohmann::json storePurchase(Call& call) {
-  const std::string product = call.text("product_id", 64);
+  std::string product = call.optionalText("product_id", 64);
+  if (product.empty()) {
+    const CoinPackage* goods =
+        findPackage(call.settings, static_cast<int>(call.number("goods_id", 1, 1 << 30)));
+    if (!goods) throw Refusal{status::notFound};
+    product = goods->productId;
+  }
   if (product.empty() || product.find('|') != std::string::npos) throw Refusal{status::badRequest};
   const std::string transaction = "store-" + randomHex(12);
   const std::string purchaseToken = randomHex(16);

@@ -4,6 +4,7 @@
 #include "server/SocialProvider.h"
 
 #include <filesystem>
+#include <set>
 #include "tests/server/ServerFixture.h"
 
 namespace server_test {
@@ -195,6 +196,48 @@ TEST_F(ServerShop, PaymentScreensOrderOnePackageAndBillingNamesItsOrderById) {
                       "order_number=" + billing["order_number"].get<std::string>())["status"],
             0);
   EXPECT_EQ(coins(player), before + 600);
+}
+
+// Each payment method's price screen asks by its pay-type code and gets its own rows, whose
+// goods an order of one package is then bound to at that method's price.
+TEST_F(ServerShop, EachPayTypeCodeHasItsOwnPriceList) {
+  const Player player = newPlayer("prices");
+  struct Case {
+    int payType;
+    int firstGoods;
+    double firstMoney;
+    int firstCoins;
+    const char* firstProduct;
+  };
+  const Case cases[] = {{10901, 401, 1.0, 100, "pondlet_100"},
+                        {10904, 201, 50.0, 335, "mycard_335"},
+                        {10905, 101, 0.99, 100, "paypal_100"},
+                        {10907, 301, 10.0, 300, "mol_300"},
+                        {10801, 501, 0.99, 100, "gp_coins_100"}};
+  std::set<int> goodsSeen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payType);
+    auto reply =
+        post("/pondlet/get_sell_info", "pay_type=" + std::to_string(c.payType), player.token);
+    ASSERT_EQ(reply["status"], 0) << reply.dump();
+    const auto& list = reply["list"];
+    ASSERT_EQ(list.size(), server_->settings().payTypePackages.at(c.payType).size());
+    EXPECT_EQ(list[0]["goods_id"], c.firstGoods);
+    EXPECT_DOUBLE_EQ(list[0]["money"].get<double>(), c.firstMoney);
+    EXPECT_EQ(list[0]["num"], c.firstCoins);
+    EXPECT_EQ(list[0]["product_id"], c.firstProduct);
+    for (const auto& row : list)
+      EXPECT_TRUE(goodsSeen.insert(row["goods_id"].get<int>()).second) << "goods of one method";
+    auto order = post("/pay/get_order_number",
+                      "goods_id=" + std::to_string(c.firstGoods) + "&coin_number=1", player.token);
+    ASSERT_EQ(order["status"], 0) << order.dump();
+    EXPECT_EQ(order["coin_number"], c.firstCoins);
+  }
+  EXPECT_EQ(post("/pondlet/get_sell_info", "pay_type=10999", player.token)["status"], 2);
+  // The simulated store sells a game's goods by their goods id too.
+  EXPECT_NE(simulated("/sim/store/purchase", "goods_id=501")["receipt"].get<std::string>().find(
+                "|gp_coins_100|"),
+            std::string::npos);
 }
 
 TEST_F(ServerShop, PublisherBalancePaysOrRefusesWith45) {
