@@ -1,9 +1,6 @@
 // NetTestSupport: see NetTestSupport.h.
 #include "tests/net/NetTestSupport.h"
 
-#include <chrono>
-#include <thread>
-
 #include "app/AppDelegate.h"
 #include "engine/core/Scene.h"
 #include "engine/io/HttpClient.h"
@@ -26,13 +23,7 @@ NetHarness::NetHarness(const std::string& address, const std::string& authority)
 }
 
 bool NetHarness::waitFor(const std::function<bool()>& condition, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine.stepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return engine.stepUntilInRealTime(condition, seconds);
 }
 
 bool NetHarness::settle(double seconds) {

@@ -2,8 +2,10 @@
 #include "tests/support/EngineHarness.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -76,6 +78,16 @@ bool EngineHarness::stepUntil(const std::function<bool()>& condition, float time
     if (passed >= timeout) return false;
     step(frameSeconds_);
     passed += frameSeconds_;
+  }
+  return true;
+}
+
+bool EngineHarness::stepUntilInRealTime(const std::function<bool()>& condition, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    stepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

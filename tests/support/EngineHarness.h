@@ -53,6 +53,9 @@ class EngineHarness {
   // Steps until `condition` holds (checked before each frame) or `timeout` seconds have passed;
   // true when the condition held.
   bool stepUntil(const std::function<bool()>& condition, float timeout);
+  // The same against the wall clock, for replies from a real server: a frame, then a
+  // millisecond's sleep, until `condition` holds or `seconds` of real time have passed.
+  bool stepUntilInRealTime(const std::function<bool()>& condition, double seconds);
   float frameSeconds() const { return frameSeconds_; }
 
   // --- input at design coordinates ---

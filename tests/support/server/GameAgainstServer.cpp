@@ -1,9 +1,6 @@
 // GameAgainstServer: see GameAgainstServer.h.
 #include "tests/support/server/GameAgainstServer.h"
 
-#include <chrono>
-#include <thread>
-
 #include "Public/CPromptBoxLayer.h"
 #include "account/CCreateRoleUI.h"
 #include "account/CLoginUI.h"
@@ -53,13 +50,7 @@ void GameAgainstServer::startAgain() {
 }
 
 bool GameAgainstServer::waitFor(const std::function<bool()>& condition, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine_.stepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return engine_.stepUntilInRealTime(condition, seconds);
 }
 
 bool GameAgainstServer::settle(double seconds) {
