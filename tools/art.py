@@ -1,5 +1,6 @@
 """The table of generated pictures and sprite sheets. Adding a picture is one line: its name
 and the painter call that draws it (painters are in paint.py)."""
+import help_art
 import paint as p
 
 LANGUAGES = ("Simple", "Traditional")
@@ -117,6 +118,11 @@ OBSTACLES = {
     11: ((250, 150, 190), "S", "round"),  # shield
     12: ((130, 90, 60), "R", "diamond"),
 }
+
+
+# The help pages and the tool guides (help_art.py).
+PICTURES.update(help_art.help_pictures(OBSTACLES))
+LANGUAGE_PICTURES.update(help_art.language_pictures())
 
 
 def _board_frames():

@@ -12,7 +12,6 @@ import paint as p
 
 # Animation frames of the screens: printf pattern, first and last number.
 PATTERNS = [
-    ("HELP_GK_%d.png", 0, 8), ("HELP_GS_%d.png", 0, 5), ("HELP_JC_%d.png", 0, 8),
     ("cartoon_%02d.png", 1, 8), ("story_cartoon01_%02d.png", 1, 18), ("story_cartoon02_%02d.png", 1, 3),
     ("story_cartoon03_%02d.png", 1, 9), ("story_cartoon04_%02d.png", 1, 7), ("effect01_00%02d.png", 1, 5), ("effect02_00%02d.png", 1, 6),
     ("hand_action01_00%02d.png", 1, 17), ("headeffect%d.png", 1, 14), ("lheadeffect%d.png", 1, 12),

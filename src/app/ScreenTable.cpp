@@ -17,6 +17,7 @@
 #include "ui/game/CUI02_03.h"
 #include "ui/game/CUI02_08.h"
 #include "ui/game/ScoreCount.h"
+#include "ui/help/CHelpDocumentUI.h"
 #include "ui/shop/CUI01_07.h"
 
 namespace {
@@ -45,7 +46,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_CoinsShop, "CCoinsShop", nullptr},
     {eLT_EventsPost, "CEventsPost", nullptr},
     {eLT_FirstCharge, "CFirstCharge", nullptr},
-    {eLT_Help, "CHelpDocumentUI", nullptr},
+    {eLT_Help, "CHelpDocumentUI", screen<CHelpDocumentUI>},
     {eLT_HeadImgShop, "CHeadImgShop", nullptr},
     {eLT_Rank, "CRank", nullptr},
     {eLT_RankState, "RankStateLayer", nullptr},

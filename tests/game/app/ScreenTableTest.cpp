@@ -27,7 +27,6 @@ const std::set<int> kPlaceholderIds = {
     eLT_CoinsShop,
     eLT_EventsPost,
     eLT_FirstCharge,
-    eLT_Help,
     eLT_HeadImgShop,
     eLT_Rank,
     eLT_RankState,
