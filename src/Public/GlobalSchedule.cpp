@@ -77,6 +77,11 @@ int GlobalSchedule::vitalityPeriod() {
   return period > 0 ? period : 1;
 }
 
+int GlobalSchedule::clampVitality(long long vitality) {
+  if (vitality < 0) return 0;
+  return vitality > kVitalityMax ? kVitalityMax : static_cast<int>(vitality);
+}
+
 void GlobalSchedule::globalUpdate(float) {
   setSecond(advanced(getSecond()));
   setSecond1(advanced(getSecond1()));

@@ -43,6 +43,12 @@ class GlobalSchedule : public engine::Ref {
   // nothing divides by it or counts down from it below zero.
   static int vitalityPeriod();
 
+  // Vitality holds 0 to kVitalityMax points. Every place that stores or shows a vitality value
+  // passes it through here, so a value out of range from the server or from arithmetic reads
+  // as the nearest end (a negative one as 0, never as a full row).
+  static constexpr int kVitalityMax = 5;
+  static int clampVitality(long long vitality);
+
   bool init() { return true; }
 
  protected:

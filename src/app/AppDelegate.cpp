@@ -104,7 +104,7 @@ AppDelegate::Regained AppDelegate::regain(int vitality, int countdown, long long
   }
   long long sum = vitality + points;
   Regained result;
-  result.vitality = sum >= 0 && sum <= kVitalityMax ? static_cast<int>(sum) : kVitalityMax;
+  result.vitality = GlobalSchedule::clampVitality(sum);
   result.countdown = static_cast<int>(left);
   return result;
 }

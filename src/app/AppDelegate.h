@@ -11,8 +11,6 @@
 
 class AppDelegate {
  public:
-  static constexpr int kVitalityMax = 5;
-
   // The content folders the launch searches, in order, for "Simple" or "Traditional" texts.
   static std::vector<std::string> searchPaths(const std::string& language);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Game/CGameDataManager.h"
+#include "Public/GlobalSchedule.h"
 #include "engine/core/Log.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
@@ -248,7 +249,7 @@ void CAppDataRecive::recCRankChallengeUserData(const Reply& reply) {
   record->nick = text(reply, "nick");
   record->coin = integer(reply, "coin");
   record->expPre = integer(reply, "exp_pre");
-  record->vitality = integer(reply, "vitality");
+  record->vitality = GlobalSchedule::clampVitality(integer(reply, "vitality"));
   record->vitalitySeconds = integer(reply, "vitality_seconds");
   record->prestige = integer(reply, "prestige");
 }
@@ -600,7 +601,7 @@ void CAppDataRecive::recRewardOrder(const Reply& reply, bool refresh) {
     record->level = integer(reply, "level");
     record->expPre = integer(reply, "exp_pre");
     record->coin = integer(reply, "coin");
-    record->vitality = integer(reply, "vitality");
+    record->vitality = GlobalSchedule::clampVitality(integer(reply, "vitality"));
     record->vitalitySeconds = integer(reply, "vitality_seconds");
   }
   record->list.clear();

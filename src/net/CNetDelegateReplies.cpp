@@ -754,7 +754,7 @@ void CNetDelegate::handleMatchEnd(const JsonItem& reply) {
     }
     if (match->gameMode == kGameModeOneVsOne) {
       CRankChallengeData* rank = CRankChallengeData::instance();
-      rank->vitality = integer(reply, "vitality");
+      rank->vitality = GlobalSchedule::clampVitality(integer(reply, "vitality"));
       rank->vitalitySeconds = integer(reply, "vitality_seconds");
       if (GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance()) {
         schedule->setCountdown(rank->vitalitySeconds);

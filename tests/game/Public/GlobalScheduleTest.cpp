@@ -8,6 +8,16 @@
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+TEST(GlobalScheduleVitality, EveryValueIsClampedToZeroToFive) {
+  const struct {
+    long long stored;
+    int shown;
+  } cases[] = {{-1, 0}, {-5000000000LL, 0}, {0, 0}, {3, 3}, {5, 5}, {6, 5},
+               {7, 5},  {5000000000LL, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GlobalSchedule::clampVitality(c.stored), c.shown) << c.stored;
+}
+
 class GlobalScheduleTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -31,6 +31,9 @@ TEST(AppDelegateRegain, VitalityAndCountdownAfterTimeAway) {
       {1, 20, -5000, 60, 1, 20},  // the clock went back: nothing gained
       {1, 20, 90, 0, 5, 20},      // a missing period counts as one second
       {2, 0, 0, 60, 2, 0},        // no time away: nothing earned, even with the point due
+      {-3, 20, 0, 60, 0, 20},     // a negative store reads as empty, not as a full row
+      {-4, 20, 90, 60, 0, 50},    // still below zero after one point earned
+      {9, 20, 90, 60, 5, 50},     // above the top stays at the top
   };
   for (const Case& c : cases) {
     AppDelegate::Regained got = AppDelegate::regain(c.vitality, c.countdown, c.offset, c.period);
