@@ -18,6 +18,7 @@
 #include "ui/game/CUI02_08.h"
 #include "ui/game/ScoreCount.h"
 #include "ui/help/CHelpDocumentUI.h"
+#include "ui/online/CUI01_04.h"
 #include "ui/shop/CUI01_07.h"
 
 namespace {
@@ -36,7 +37,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_RankChallenge, "CRankChallenge", nullptr},
     {eLT_MapEditorEntry, "CUI01_02", screen<CUI01_02>},
     {eLT_MissionSelect, "CUI01_03", screen<CUI01_03>},
-    {eLT_MatchLobby, "CUI01_04", nullptr},
+    {eLT_MatchLobby, "CUI01_04", screen<CUI01_04>},
     {eLT_NewMatch, "CUI01_05", nullptr},
     {eLT_MatchRounds, "CUI01_06", nullptr},
     {eLT_Tools, "CUI01_07", screen<CUI01_07>},

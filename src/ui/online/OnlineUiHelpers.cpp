@@ -1,0 +1,33 @@
+// The one-against-one screens' shared pieces (see OnlineUiHelpers.h).
+#include "ui/online/OnlineUiHelpers.h"
+
+#include "Public/CCButton.h"
+#include "Public/UIHelpers.h"
+#include "app/CLayerManager.h"
+#include "app/CStringManager.h"
+#include "engine/ui/Sprite.h"
+#include "net/MatchRecords.h"
+
+std::string onlineText(const char* key) { return CStringManager::getInst()->getString(key); }
+
+CCButton* headButton(int picId, float scale, std::function<void(engine::Ref*)> pressed) {
+  CCButton* button = getButton(std::move(pressed), "", "", "", "", "", -128);
+  if (engine::Sprite* head = getSprite(strFormat("%d.png", picId), "headImg.plist")) {
+    head->setScale(scale);
+    button->setImageForState(head, CCButton::kStateNormal);
+  }
+  return button;
+}
+
+void openPersonalInfo(int accountId) {
+  CCurrPerSonalData* person = CCurrPerSonalData::instance();
+  person->person = strFormat("%d", accountId);
+  // The marker tells the information screen, while it opens, that the text is an account id.
+  person->queryById = -1;
+  CLayerManager::getInst()->showUI(eLT_PersonalInfo, true);
+  person->queryById = 0;
+}
+
+void removeTagged(engine::Node* parent, int tag) {
+  if (engine::Node* child = parent->getChildByTag(tag)) child->removeFromParent();
+}
