@@ -17,6 +17,7 @@
 #include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TutorialPlayer.h"
 #include "tutorial/CShieldLayer.h"
 #include "tutorial/CTutorialView.h"
 #include "tutorial/TutorialEffects.h"
@@ -26,49 +27,13 @@ namespace {
 using testing_support::isShown;
 using testing_support::worldPosition;
 
-// Away from the board's cells, the skip button and every operate area.
-constexpr engine::Vec2 kTapOn{600, 700};
-
 class FirstRunTutorialTest : public testing::Test {
  protected:
   void SetUp() override {
     harness.boot(shell_test::gameBootOptions());
     shell_test::installRecordingPlatform();
   }
-
-  CTutorialView* view() const {
-    CGameSence* scene = CGameManager::getInst()->getCurrentScene();
-    return scene != nullptr ? dynamic_cast<CTutorialView*>(scene->getChildByTag(eLT_GameView))
-                            : nullptr;
-  }
-  engine::Vec2 areaCentre() const {
-    const engine::Rect& area = view()->getShield()->getOperateArea();
-    return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
-  }
-
-  // After the hand-over: flags every closed mine and slides over every closed safe cell in the
-  // window, top rows first, until the board is cleared or nothing is left to do.
-  void clearTheBoard() {
-    for (int round = 0; round < 20 && view() != nullptr && view()->getSignal() == 11; ++round) {
-      CNodeData* board = CNodeData::getInst();
-      const int top = board->topRow;
-      for (int y = top; y < top + view()->getVisibleRows(); ++y) {
-        for (int x = 0; x < board->width; ++x) {
-          tagNodeData* cell = board->getNodeData({x, y});
-          if (cell == nullptr || cell->isOpened || cell->isSigned || cell->isBusy) continue;
-          engine::Vec2 at;
-          view()->coordinateToPos(tagCoordinate(x, y), at);
-          if (cell->type == eNT_Mine) {
-            harness.tap(at);
-          } else {
-            harness.drag(at, at + engine::Vec2{0, -60});
-          }
-          harness.stepFor(0.3f);
-        }
-      }
-      harness.stepFor(1.5f);
-    }
-  }
+  static CTutorialView* view() { return testing_support::TutorialPlayer::view(); }
 
   testing_support::EngineHarness harness;
   testing_support::LogCapture log;
@@ -85,31 +50,8 @@ TEST_F(FirstRunTutorialTest, ANewPlayerIsTaughtByTouchesAndEndsOnTheMissionMap) 
   EXPECT_NE(shield->getChildByTag(CShieldLayer::kTagSkip), nullptr);
   EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_MissionHud), nullptr) << "no display";
 
-  int taught = 0;
-  for (int guard = 0; guard < 80 && view()->hasScript() && view()->getSignal() != 11; ++guard) {
-    harness.stepFor(0.5f);
-    switch (view()->getSignal()) {
-      case 0:
-      case 1:
-        harness.tap(areaCentre());
-        ++taught;
-        break;
-      case 3:
-        harness.drag(areaCentre(), areaCentre() + engine::Vec2{60, 0});
-        ++taught;
-        break;
-      case 4:
-      case 6:
-        harness.tap(kTapOn);
-        break;
-      case 7:
-        harness.stepFor(0.5f);
-        harness.tap(kTapOn);
-        break;
-      default:
-        break;  // a delay or an animation is running
-    }
-  }
+  testing_support::TutorialPlayer player(harness);
+  const int taught = player.followThePointers();
   EXPECT_EQ(taught, 4) << "dig, flag, chord and turtle, each by its pointer\n" << log.text();
   CNodeData* board = CNodeData::getInst();
   EXPECT_TRUE(board->getNodeData({3, 2})->isOpened) << "the slide dug and flooded";
@@ -121,12 +63,9 @@ TEST_F(FirstRunTutorialTest, ANewPlayerIsTaughtByTouchesAndEndsOnTheMissionMap) 
   ASSERT_EQ(view()->getSignal(), 11) << log.text();
   EXPECT_FALSE(shield->isTouchEnabled()) << "the board is the player's";
 
-  clearTheBoard();
+  player.clearTheBoard();
   ASSERT_TRUE(CNodeData::getInst()->checkPassOver());
-  for (int guard = 0; guard < 20 && view()->hasScript(); ++guard) {
-    harness.stepFor(0.5f);
-    if (view()->getSignal() == 6) harness.tap(kTapOn);
-  }
+  player.finishTheScript();
   EXPECT_FALSE(view()->hasScript());
   EXPECT_FALSE(DataCenter::getBool(kFlagTutorialDue));
   EXPECT_EQ(log.count("ended without scriptEnd"), 0);

@@ -1,0 +1,92 @@
+// TutorialPlayer: see TutorialPlayer.h.
+#include "tests/support/TutorialPlayer.h"
+
+#include "Game/CNodeData.h"
+#include "app/CGameManager.h"
+#include "app/CGamingScence.h"
+#include "app/LayerIds.h"
+#include "tests/support/EngineHarness.h"
+#include "tutorial/CShieldLayer.h"
+#include "tutorial/CTutorialView.h"
+
+namespace testing_support {
+namespace {
+
+// Away from the board's cells, the skip button and every operate area.
+constexpr engine::Vec2 kTapOn{600, 700};
+constexpr int kHandOver = 11;
+
+}  // namespace
+
+CTutorialView* TutorialPlayer::view() {
+  CGameSence* scene = CGameManager::getInst()->getCurrentScene();
+  return scene != nullptr ? dynamic_cast<CTutorialView*>(scene->getChildByTag(eLT_GameView))
+                          : nullptr;
+}
+
+engine::Vec2 TutorialPlayer::areaCentre() const {
+  const engine::Rect& area = view()->getShield()->getOperateArea();
+  return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
+}
+
+int TutorialPlayer::followThePointers() {
+  int taught = 0;
+  for (int guard = 0;
+       guard < 80 && view() && view()->hasScript() && view()->getSignal() != kHandOver; ++guard) {
+    harness_.stepFor(0.5f);
+    switch (view()->getSignal()) {
+      case 0:
+      case 1:
+        harness_.tap(areaCentre());
+        ++taught;
+        break;
+      case 3:
+        harness_.drag(areaCentre(), areaCentre() + engine::Vec2{60, 0});
+        ++taught;
+        break;
+      case 4:
+      case 6:
+        harness_.tap(kTapOn);
+        break;
+      case 7:
+        harness_.stepFor(0.5f);
+        harness_.tap(kTapOn);
+        break;
+      default:
+        break;  // a delay or an animation is running
+    }
+  }
+  return taught;
+}
+
+void TutorialPlayer::clearTheBoard() {
+  for (int round = 0; round < 20 && view() != nullptr && view()->getSignal() == kHandOver;
+       ++round) {
+    CNodeData* board = CNodeData::getInst();
+    const int top = board->topRow;
+    for (int y = top; y < top + view()->getVisibleRows(); ++y) {
+      for (int x = 0; x < board->width; ++x) {
+        tagNodeData* cell = board->getNodeData({x, y});
+        if (cell == nullptr || cell->isOpened || cell->isSigned || cell->isBusy) continue;
+        engine::Vec2 at;
+        view()->coordinateToPos(tagCoordinate(x, y), at);
+        if (cell->type == eNT_Mine) {
+          harness_.tap(at);
+        } else {
+          harness_.drag(at, at + engine::Vec2{0, -60});
+        }
+        harness_.stepFor(0.3f);
+      }
+    }
+    harness_.stepFor(1.5f);
+  }
+}
+
+void TutorialPlayer::finishTheScript() {
+  for (int guard = 0; guard < 20 && view() && view()->hasScript(); ++guard) {
+    harness_.stepFor(0.5f);
+    if (view()->getSignal() == 6) harness_.tap(kTapOn);
+  }
+}
+
+}  // namespace testing_support
