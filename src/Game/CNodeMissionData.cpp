@@ -64,6 +64,10 @@ bool CNodeMissionData::load(const char* name) {
   // a copy that cannot be written costs nothing but the copy.
   engine::FileUtils::writeFileAtomically(files.getWritablePath() + name,
                                          std::string(bytes.begin(), bytes.end()));
+  return parse(bytes, name);
+}
+
+bool CNodeMissionData::parse(const std::vector<uint8_t>& bytes, const char* name) {
   int mapWidth = 0;
   int mapHeight = 0;
   int mines = 0;

@@ -3,6 +3,7 @@
 // ("mission%02d.dat"): three little-endian 32-bit ints (width, height, mines), then the cells.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct CNodeMissionData {
   // directory and parses the bytes read. False, with a log line, when it is missing or damaged;
   // the record is then unchanged.
   bool load(const char* name);
+  // The map held by a file's `bytes` (named `name`), with load's checks and log lines.
+  bool parse(const std::vector<uint8_t>& bytes, const char* name);
   // Writes the map to the writable directory as `name`, or as fileName when `name` is null (or
   // "mission.dat" when that is empty too). False when it could not be written.
   bool save(const char* name) const;
