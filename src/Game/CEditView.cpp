@@ -1,6 +1,7 @@
 // CEditView: loading the map into the board, the palette, painting and saving (CEditView.h).
 #include "Game/CEditView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Game/CBaseNode.h"
@@ -167,6 +168,9 @@ void CEditView::layoutObject(engine::Vec2 point, int value) {
   paintCell(*cell, value, true);
   if (cell->node != nullptr) cell->node->display(cell);
   *byte = static_cast<unsigned char>(value);
+  // A painted map has to be judged again before it is saved.
+  checked_ = false;
+  stopGuessBlink();
 }
 
 void CEditView::shortTouch(engine::Vec2 point) { layoutObject(point, selected_); }
@@ -185,7 +189,53 @@ int CEditView::getLayoutMineCount() const {
   return mines;
 }
 
+void CEditView::stopGuessBlink() {
+  const tagCoordinate& guess = verdict_.firstGuess;
+  const tagNodeData* cell = guess.x >= 0 ? cellAt(guess) : nullptr;
+  if (cell != nullptr && cell->node != nullptr) {
+    cell->node->stopActionByTag(kGuessBlinkTag);
+    cell->node->setVisible(true);
+  }
+}
+
+void CEditView::showVerdict() {
+  stopGuessBlink();
+  // The map as it will be saved: its mine count is raised to the painted mines first.
+  CNodeMissionData judged = *map_;
+  judged.mineCount = std::max(judged.mineCount, getLayoutMineCount());
+  verdict_ = CNoGuessCheck().check(judged);
+  checked_ = true;
+  char text[96];
+  if (verdict_.kind == tagMapVerdict::eKind_NeedsGuess) {
+    std::snprintf(text, sizeof text, "Guess needed at (%d, %d), %d in all. Save again to keep",
+                  verdict_.firstGuess.x, verdict_.firstGuess.y, verdict_.guesses);
+  } else {
+    std::snprintf(text, sizeof text, "Map check: %s. Save again to keep",
+                  CNoGuessCheck::kindName(verdict_.kind));
+  }
+  engine::log("CEditView: %s\n", text);
+  auto* label = dynamic_cast<engine::LabelTTF*>(getChildByTag(kVerdictTag));
+  if (label == nullptr) {
+    label = labelCtl(text);
+    if (label == nullptr) return;
+    label->setPosition(320, 160);
+    addChild(label, 20, kVerdictTag);
+  }
+  label->setString(text);
+  const tagNodeData* cell =
+      verdict_.kind == tagMapVerdict::eKind_NeedsGuess ? cellAt(verdict_.firstGuess) : nullptr;
+  if (cell != nullptr && cell->node != nullptr) {
+    engine::Action* blink = engine::RepeatForever::create(engine::Blink::create(1, 2));
+    blink->setTag(kGuessBlinkTag);
+    cell->node->runAction(blink);
+  }
+}
+
 void CEditView::save() {
+  if (!checked_) {
+    showVerdict();
+    return;
+  }
   const int painted = getLayoutMineCount();
   if (painted > map_->mineCount) map_->mineCount = painted;
   const std::string name =

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/CBaseNode.h"
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
 #include "Game/CUI01_02.h"
@@ -120,6 +121,8 @@ TEST_F(EditorTest, PaintsByTapAndMoveAndSavesTheGrownMap) {
   EXPECT_EQ(board->getNodeData({2, 2})->type, eNT_Prop);
   EXPECT_EQ(view->getLayoutMineCount(), 5);
 
+  harness.tap({50, 50});  // save: the map check first (the open corner floods up to the mines)
+  EXPECT_EQ(view->getVerdict().kind, tagMapVerdict::eKind_Solvable);
   harness.tap({50, 50});  // save
   const std::string file = saved("mission01.dat");
   ASSERT_EQ(file.size(), 12u + 84u);
@@ -142,6 +145,7 @@ TEST_F(EditorTest, ANarrowerWidthKeepsTheOverlappingColumns) {
   for (int y = 0; y < 9; ++y) EXPECT_EQ(*view->getMap()->getDataInfo(4, y), eNMT_Mine) << y;
   EXPECT_EQ(view->getLayoutMineCount(), 9);
   harness.tap({50, 50});
+  harness.tap({50, 50});
   const std::string file = saved("mission02.dat");
   ASSERT_EQ(file.size(), 12u + 45u);
   for (int y = 0; y < 9; ++y) EXPECT_EQ(file[12 + y * 5 + 4], 2) << y;
@@ -155,10 +159,61 @@ TEST_F(EditorTest, AFailedSaveIsReportedAndTheEditorStays) {
   std::filesystem::remove(harness.writablePath() + "mission04.dat");
   std::filesystem::create_directories(harness.writablePath() + "mission04.dat/inside");
   harness.tap({50, 50});
+  harness.tap({50, 50});
   auto* label = dynamic_cast<engine::LabelTTF*>(view->getChildByTag(CEditView::kSaveFailedTag));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), "Save failed");
   EXPECT_NE(view->getParent(), nullptr);
+}
+
+TEST_F(EditorTest, SavingShowsTheMapCheckFirstAndBlinksTheFirstGuess) {
+  struct Case {
+    const char* what;
+    std::string cells;  // 7 x 6
+    int mines;
+    const char* verdict;
+    tagCoordinate blinking;
+  };
+  std::string closedWithMine(42, 1);
+  closedWithMine[3 * 7 + 3] = 2;
+  const Case cases[] = {
+      {"an open top row and no mine",
+       std::string(7, 0) + std::string(35, 1),
+       0,
+       "Map check: solvable. Save again to keep",
+       {-1, -1}},
+      {"nothing open",
+       closedWithMine,
+       1,
+       "Guess needed at (0, 0), 1 in all. Save again to keep",
+       {0, 0}},
+  };
+  for (const Case& c : cases) {
+    writeMap("mission05.dat", mapFile(7, 6, c.mines, c.cells));
+    CEditView* view = startEditor(4, 7, 6, c.mines);
+    const std::string copy = harness.writablePath() + "mission05.dat";
+    std::filesystem::remove(copy);
+    harness.tap({50, 50});
+    auto* label = dynamic_cast<engine::LabelTTF*>(view->getChildByTag(CEditView::kVerdictTag));
+    ASSERT_NE(label, nullptr) << c.what;
+    EXPECT_EQ(label->getString(), c.verdict) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(copy)) << c.what << ": the first press only checks";
+    const tagNodeData* cell = CNodeData::getInst()->getNodeData(c.blinking);
+    if (cell != nullptr) {
+      EXPECT_NE(cell->node->getActionByTag(CEditView::kGuessBlinkTag), nullptr) << c.what;
+      // Painting the cell open stops the blinking, and the next press judges the map again.
+      harness.tap({60, 800});
+      harness.tap(cellPoint(view, c.blinking.x, c.blinking.y));
+      EXPECT_EQ(cell->node->getActionByTag(CEditView::kGuessBlinkTag), nullptr) << c.what;
+      EXPECT_TRUE(cell->node->isVisible()) << c.what;
+      harness.tap({50, 50});
+      EXPECT_FALSE(std::filesystem::exists(copy)) << c.what;
+      EXPECT_EQ(view->getVerdict().kind, tagMapVerdict::eKind_Solvable) << c.what;
+    }
+    harness.tap({50, 50});
+    EXPECT_TRUE(std::filesystem::exists(copy)) << c.what << ": the second press saves";
+    CLayerManager::getInst()->reset();
+  }
 }
 
 }  // namespace
