@@ -7,6 +7,7 @@
 
 #include "Game/CBaseNode.h"
 #include "Game/CEditView.h"
+#include "Game/CMineSolver.h"
 #include "Game/CNodeView.h"
 #include "Public/CClipLayer.h"
 #include "engine/core/Touch.h"
@@ -54,39 +55,35 @@ bool touchable(const Board& board, const Cell& cell) {
   return found != board.end() && found->second.inWindow && found->second.seen == Seen::Closed;
 }
 
-void addTouchable(const Board& board, const std::set<Cell>& cells, std::set<Cell>& into) {
-  for (const Cell& cell : cells) {
-    if (touchable(board, cell)) into.insert(cell);
-  }
-}
-
 }  // namespace
 
 Decision decide(const Board& board, int width, int lastSeenRow, bool below) {
   Decision decision;
-  const std::vector<Constraint> all = constraints(board, width, lastSeenRow, below);
-  for (const Constraint& c : all) {
-    if (c.mines == 0) addTouchable(board, c.closed, decision.safe);
-    if (c.mines == static_cast<int>(c.closed.size())) addTouchable(board, c.closed, decision.mines);
+  // One solver for every look: its buffers are kept, so a look on a board no larger than the
+  // last one allocates nothing in it. The rows under the window are one more closed row.
+  static CMineSolver solver;
+  solver.reset(width, lastSeenRow + 1 + (below ? 1 : 0), -1);
+  for (const auto& [cell, seen] : board) {
+    if (seen.seen == Seen::Open) solver.setDigit(cell.first, cell.second, seen.digit);
+    if (seen.seen == Seen::Flag || seen.seen == Seen::Mine) solver.setMine(cell.first, cell.second);
+    if (seen.seen == Seen::Prop) solver.setBlank(cell.first, cell.second);
   }
-  if (!decision.safe.empty() || !decision.mines.empty()) return decision;
-  // One digit's closed cells inside another's: the difference holds the difference of counts.
-  for (const Constraint& inner : all) {
-    for (const Constraint& outer : all) {
-      if (inner.closed.size() >= outer.closed.size() ||
-          !std::includes(outer.closed.begin(), outer.closed.end(), inner.closed.begin(),
-                         inner.closed.end())) {
-        continue;
-      }
-      std::set<Cell> rest;
-      std::set_difference(outer.closed.begin(), outer.closed.end(), inner.closed.begin(),
-                          inner.closed.end(), std::inserter(rest, rest.end()));
-      const int mines = outer.mines - inner.mines;
-      if (mines == 0) addTouchable(board, rest, decision.safe);
-      if (mines == static_cast<int>(rest.size())) addTouchable(board, rest, decision.mines);
+  // Sure cells out of reach (under the window) are taken as known and the solver asked again,
+  // until it finds one that can be touched or nothing at all.
+  while (solver.deduce() != CMineSolver::eRule_None) {
+    for (int index : solver.safeCells()) {
+      const Cell cell{index % width, index / width};
+      if (touchable(board, cell)) decision.safe.insert(cell);
+      solver.setBlank(cell.first, cell.second);
     }
+    for (int index : solver.mineCells()) {
+      const Cell cell{index % width, index / width};
+      if (touchable(board, cell)) decision.mines.insert(cell);
+      solver.setMine(cell.first, cell.second);
+    }
+    if (!decision.safe.empty() || !decision.mines.empty()) return decision;
   }
-  if (!decision.safe.empty() || !decision.mines.empty()) return decision;
+  const std::vector<Constraint> all = constraints(board, width, lastSeenRow, below);
   // No sure move: the closed cell whose worst digit gives it the smallest share of mines.
   std::map<Cell, float> risk;
   for (const Constraint& c : all) {

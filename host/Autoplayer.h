@@ -2,8 +2,8 @@
 // screen shows. It looks at the cell sprites in the board's window (grass, digit, ground, prop
 // icon, flag, an exploded mine's flower), remembers what scrolled away, and touches the screen
 // through the engine's touch dispatcher as a finger would: a tap signs, a slide digs. Sure moves
-// first (a digit's own count, then one digit's cells inside another's); when none is sure it
-// digs the cell least likely to hold a mine.
+// first, found by the board model's solver (CMineSolver, the one the map check uses); when none
+// is sure it digs the cell least likely to hold a mine.
 #pragma once
 
 #include <map>
@@ -76,7 +76,7 @@ class Autoplayer : public engine::Node {
   int lastShown_ = -1;
   engine::Vec2 boardPosition_{-1e9f, -1e9f};  // where the board stood at the last look // cells not
                                               // closed at the last look without a sure move
-  std::vector<TouchEvent> pending_;  // one gesture per frame
+  std::vector<TouchEvent> pending_;           // one gesture per frame
   size_t next_ = 0;
   float wait_ = 0;
   int guesses_ = 0;
