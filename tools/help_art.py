@@ -1,6 +1,7 @@
-"""The pictures of the help pages and of the tool screen's guides: small scenes built from the
-board's own cells, props and items (paint.py), so that each picture shows the very thing its
-text explains (a slide digging a path, a flag on a mine, a digit and its neighbours)."""
+"""The pictures of the help pages, of the tool screen's guide and of its new-tools pop-up. The
+help pictures are small scenes built from the board's own cells, props and items (paint.py), so
+that each shows the very thing its text explains (a slide digging a path, a flag on a mine, a
+digit and its neighbours)."""
 import math
 
 from PIL import ImageDraw
@@ -200,6 +201,10 @@ def help_pictures(obstacles):
     pictures["help_cellBg.png"] = lambda: p.panel(584, 130, colour=(255, 248, 228), edge=(200, 150, 90),
                                                   radius=18)
     pictures["help_textBg.png"] = lambda: p.panel(540, 640, colour=(255, 248, 228), edge=(200, 150, 90))
+    # The new-tools pop-up: its panel and the frame its tool icon stands in.
+    pictures["xdj_bg.png"] = lambda: p.panel(360, 400, colour=(255, 240, 205), edge=(170, 90, 40))
+    pictures["xdj_bg1.png"] = lambda: p.panel(120, 120, colour=(250, 225, 170), edge=(200, 150, 90),
+                                              radius=16)
     # The guide's pointer: an arrow pointing down-left from a bubble where the title sits.
     pictures["guide_shade.png"] = _pointer
     return pictures

@@ -86,6 +86,22 @@ void CMaskLayer::updateFrame(Vec2 point, float opacity, float scale) {
   target_->end();
 }
 
+void CMaskLayer::updateRect(const engine::Rect& hole, float opacity, float scale) {
+  // The window picture's middle is a solid white square; stretched, it cuts any rectangle.
+  static constexpr engine::Rect kSolidMiddle{50, 50, 200, 200};
+  const auto alpha = static_cast<uint8_t>(std::clamp(opacity, 0.0f, 1.0f) * 255);
+  target_->beginWithClear({0, 0, 0, alpha});
+  if (scale > 0 && hole.size.width > 0 && hole.size.height > 0) {
+    engine::RefPtr<engine::Sprite> window(engine::Sprite::create("mask_frame.png", kSolidMiddle));
+    window->setBlendMode(engine::BlendMode::MaskOut);
+    window->setScaleX(scale * hole.size.width / kSolidMiddle.size.width);
+    window->setScaleY(scale * hole.size.height / kSolidMiddle.size.height);
+    window->setPosition(hole.origin.x + hole.size.width / 2, hole.origin.y + hole.size.height / 2);
+    target_->drawNode(window.get());
+  }
+  target_->end();
+}
+
 // --- dig demonstration -------------------------------------------------------------------------
 
 bool TutorialDigGrassShow::init() {

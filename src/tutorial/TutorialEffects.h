@@ -32,6 +32,8 @@ class CMaskLayer : public engine::Node {
   // Clears to black at `opacity` (0 … 1) and, when scale > 0, cuts "mask_frame.png" scaled by
   // `scale` out of it at `point`.
   void updateFrame(engine::Vec2 point, float opacity, float scale);
+  // The same with a rectangular window: `hole` scaled by `scale` about its centre.
+  void updateRect(const engine::Rect& hole, float opacity, float scale);
   engine::RenderTexture* getTarget() const { return target_; }
 
  private:

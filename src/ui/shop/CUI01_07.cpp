@@ -24,6 +24,8 @@
 #include "net/CNetDelegate.h"
 #include "net/MatchRecords.h"
 #include "tables/LogicTableMgr.h"
+#include "ui/shop/CNewToolsShow.h"
+#include "ui/shop/ConsumeGuideLayer.h"
 
 int g_roll_again_cost = 50;
 
@@ -125,6 +127,33 @@ int CUI01_07::propTypeOfTool(int id) {
       return 10;
     case 100:
       return 9;
+    default:
+      return -1;
+  }
+}
+
+int CUI01_07::iconOfTool(int id) {
+  switch (id) {
+    case 1:
+      return 1;
+    case 2:
+      return 2;
+    case 3:
+      return 5;
+    case 4:
+      return 8;
+    case 5:
+      return 7;
+    case 6:
+      return 6;
+    case 7:
+      return 9;
+    case 8:
+      return 12;
+    case 9:
+      return 11;
+    case 100:
+      return 10;
     default:
       return -1;
   }
@@ -273,6 +302,34 @@ void CUI01_07::showGrade() {
   auto* grade = engine::Sprite::create(kGrades[std::clamp(gradeCount_, 0, 3)]);
   grade->setPosition(525, 530);
   addChild(grade, 100, kGradeTag);
+  if (guide_ != nullptr) guide_->gradeShown();
+}
+
+void CUI01_07::createGuide() {
+  const int kind = gameKind();
+  if (guide_ != nullptr || (kind != 1 && kind != 3 && kind != 4)) return;
+  if (CBIsFirstRankData::instance()->firstPlay != 0) return;
+  // A child of the screen, so that it can never outlive it.
+  guide_ = ConsumeGuideLayer::create([this] { guide_ = nullptr; });
+  if (guide_ == nullptr) return;
+  addChild(guide_, ConsumeGuideLayer::kZOrder, kGuideTag);
+  // The tools arrived first: nothing else will run the guide.
+  if (toolsShown_ && getChildByTag(kNewToolsTag) == nullptr) guide_->run();
+}
+
+void CUI01_07::showNewTools() {
+  std::vector<int> opened;
+  for (const Tool& tool : tools_) {
+    if (tool.state == 1) opened.push_back(tool.info.id);
+  }
+  if (getChildByTag(kNewToolsTag) != nullptr) return;
+  if (opened.empty()) {
+    if (guide_ != nullptr) guide_->run();
+    return;
+  }
+  if (CNewToolsShow* show = CNewToolsShow::create(std::move(opened))) {
+    addChild(show, CNewToolsShow::kZOrder, kNewToolsTag);
+  }
 }
 
 void CUI01_07::prepareTools() {
@@ -313,6 +370,8 @@ void CUI01_07::prepareTools() {
   }
   toolSum_ = 0;
   buildToolCells();
+  toolsShown_ = true;
+  showNewTools();
 }
 
 void CUI01_07::buildToolCells() {
@@ -323,7 +382,8 @@ void CUI01_07::buildToolCells() {
     const char* back = tool.free         ? "tools_bg4.png"
                        : tool.state == 3 ? "tools_bg2.png"
                                          : "tools_bg3.png";
-    engine::MenuItem* cell = menuItemImage(back, back, 142 + 125.0f * static_cast<float>(i), 628,
+    // Cells of 125 x 160 in a row whose bottom-left corner is (80, 628).
+    engine::MenuItem* cell = menuItemImage(back, back, 142 + 125.0f * static_cast<float>(i), 708,
                                            kToolTag + static_cast<int>(i), false);
     if (tool.selected) {
       auto* check = engine::Sprite::create("gh_dg.png");
@@ -427,6 +487,12 @@ void CUI01_07::dispath(int type, void* payload) {
         data()->getDataMatchGameInfo()->coins += kFirstPlayGift;
         refreshCoins();
       }
+      break;
+    case kMsgFirstPlay:
+      createGuide();
+      break;
+    case kMsgRunGuide:
+      if (guide_ != nullptr) guide_->run();
       break;
     case kMsgShopClosed:
       refreshCoins();

@@ -44,17 +44,29 @@ class CRollSprite : public engine::Node {
   int endType_ = 0;
   int shown_ = 0;
   bool rolling_ = false;
+  bool toolsShown_ = false;  // the tool list has been prepared and shown
 };
+
+class ConsumeGuideLayer;
 
 class CUI01_07 : public CBaseUI {
  public:
-  enum { kBackTag = 0, kRollTag = 1, kStartTag = 2, kGradeTag = 40, kToolTag = 200 };
+  enum {
+    kBackTag = 0,
+    kRollTag = 1,
+    kStartTag = 2,
+    kGradeTag = 40,
+    kGuideTag = 60,
+    kNewToolsTag = 61,
+    kToolTag = 200
+  };
   static constexpr int kMsgOpenTools = 525;
   static constexpr int kMsgTotalTools = 526;
   static constexpr int kMsgToolsCharged = 527;
   static constexpr int kMsgShopClosed = 531;
   static constexpr int kMsgFirstPlay = 533;
   static constexpr int kMsgFirstPlaySet = 534;
+  static constexpr int kMsgRunGuide = 535;
   static constexpr int kMsgRollCharged = 1001;
   static constexpr int kFirstRollPrice = 100;
   static constexpr int kMaxTools = 3;
@@ -75,6 +87,8 @@ class CUI01_07 : public CBaseUI {
 
   // The prop type of tool `id`, or −1.
   static int propTypeOfTool(int id);
+  // The number of tool `id`'s icon ("style01_obstacle_%02d.png"), or −1.
+  static int iconOfTool(int id);
   void roll();
   void rollDone(int tag);
   void chooseTool(int index);
@@ -89,6 +103,8 @@ class CUI01_07 : public CBaseUI {
   bool isDisplayOnly() const { return displayOnly_; }
   const std::vector<Tool>& getTools() const { return tools_; }
   CRollSprite* getReel(int i) const { return reels_[static_cast<std::size_t>(i)]; }
+  // The first-time guide while it runs, else null.
+  ConsumeGuideLayer* getGuide() const { return guide_; }
 
  private:
   void recover();
@@ -98,9 +114,12 @@ class CUI01_07 : public CBaseUI {
   void showGrade();
   void coinsLack();
   void startGame();
+  void createGuide();
+  void showNewTools();
   std::vector<CTotalToolsInfo>& toolList();
 
   std::array<CRollSprite*, 3> reels_{};
+  ConsumeGuideLayer* guide_ = nullptr;  // a child while it runs
   std::vector<Tool> tools_;
   int rollCount_ = 0;
   int pendingCost_ = 0;  // the last roll, until the server confirms its charge
@@ -110,4 +129,5 @@ class CUI01_07 : public CBaseUI {
   int stoppedReels_ = 0;
   bool displayOnly_ = false;
   bool rolling_ = false;
+  bool toolsShown_ = false;  // the tool list has been prepared and shown
 };
