@@ -29,6 +29,7 @@
 #include "engine/ui/LabelTTF.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
+#include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
@@ -67,8 +68,15 @@ class CGameManagerTest : public ::testing::Test {
     harness.boot(shell_test::gameBootOptions());
     platform = shell_test::installRecordingPlatform();
     CLogicNetSeam::install(std::make_unique<RecordingNet>(&netCalls));
+    // Screens opened here ask the server for things (the role screen a nickname): those requests
+    // are recorded and never reach the transport, so no test depends on what answers at the
+    // default address.
+    CNetDelegate::getInst()->setRequestObserver([](const CClientNet::tagPostInfo&) {});
   }
-  void TearDown() override { CLogicNetSeam::install(nullptr); }
+  void TearDown() override {
+    CNetDelegate::getInst()->setRequestObserver({});
+    CLogicNetSeam::install(nullptr);
+  }
 
   // The scene layer of the state now running.
   CGameSence* current() { return CGameManager::getInst()->getCurrentScene(); }
