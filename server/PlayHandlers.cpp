@@ -232,8 +232,10 @@ nlohmann::json matchGetResult(Call& call) {
       result.erase("score");
     list.push_back({{"type", player == match.creator ? 0 : 1}, {"match_result", result}});
   }
-  if (list.empty()) return {{"status", status::noResults}, {"match_result_detail", list}};
-  return {{"status", status::ok}, {"match_result_detail", list}};
+  // The winner code goes with the rounds: the client's list entry may predate the last round.
+  if (list.empty())
+    return {{"status", status::noResults}, {"winner", match.winner}, {"match_result_detail", list}};
+  return {{"status", status::ok}, {"winner", match.winner}, {"match_result_detail", list}};
 }
 
 nlohmann::json messageList(Call& call) {

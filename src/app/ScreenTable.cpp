@@ -20,6 +20,7 @@
 #include "ui/help/CHelpDocumentUI.h"
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
+#include "ui/online/CUI01_06.h"
 #include "ui/shop/CUI01_07.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_MissionSelect, "CUI01_03", screen<CUI01_03>},
     {eLT_MatchLobby, "CUI01_04", screen<CUI01_04>},
     {eLT_NewMatch, "CUI01_05", screen<CUI01_05>},
-    {eLT_MatchRounds, "CUI01_06", nullptr},
+    {eLT_MatchRounds, "CUI01_06", screen<CUI01_06>},
     {eLT_Tools, "CUI01_07", screen<CUI01_07>},
     {eLT_GiftBag, "CUI01_11", nullptr},
     {eLT_MsgBoard, "CMsgBoard", nullptr},

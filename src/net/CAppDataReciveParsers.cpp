@@ -523,6 +523,7 @@ void CAppDataRecive::recGameBoardData(const Reply& reply) {
 void CAppDataRecive::recMatchResultData(const Reply& reply) {
   CMatchResultData* record = CMatchResultData::forceInstance();
   record->status = integer(reply, "status");
+  record->winner = integer(reply, "winner");
   if (record->status != 0) return;
   for (const JsonItem& entry : list(reply, "match_result_detail")) {
     const JsonItem result = object(entry, "match_result");

@@ -98,6 +98,9 @@ struct CMatchResultInfo {
 
 struct CMatchResultData : RecordSingleton<CMatchResultData> {
   int status = 0;
+  // "winner": the server's winner code of the match (0 none yet), as in the list entry. The list
+  // entry's code is older than the round just played, so the match screen prefers this one.
+  int winner = 0;
   std::vector<CMatchResultInfo> list;
 };
 

@@ -44,6 +44,9 @@ TEST_F(ServerMatches, ThreeRoundsWithTurnsAndWinner) {
   EXPECT_EQ(r["status"], 0);
   EXPECT_EQ(r["match_status"], 1);
   EXPECT_EQ(r["round"], 1);
+  EXPECT_EQ(post("/game/match_get_result", "type=2&match_id=" + std::to_string(match),
+                 creator.token)["winner"],
+            0);  // not decided yet
   r = endRound(invitee, match, 900);
   EXPECT_EQ(r["match_status"], 2);
   EXPECT_EQ(r["round"], 2);
@@ -60,6 +63,7 @@ TEST_F(ServerMatches, ThreeRoundsWithTurnsAndWinner) {
   auto result =
       post("/game/match_get_result", "type=2&match_id=" + std::to_string(match), creator.token);
   EXPECT_EQ(result["match_result_detail"].size(), 6u);
+  EXPECT_EQ(result["winner"], 3);  // the verdict goes with the rounds too
   EXPECT_EQ(post("/user/query_by_acct", "acct=invitee", creator.token)["winner"], 1);
   EXPECT_EQ(post("/user/query_by_acct", "acct=creator", creator.token)["loser"], 1);
   // Nothing more is accepted once the match has ended.

@@ -18,7 +18,6 @@ namespace {
 // clang-format off
 const std::set<int> kPlaceholderIds = {
     eLT_RankChallenge,
-    eLT_MatchRounds,
     eLT_GiftBag,
     eLT_MsgBoard,
     eLT_PersonalInfo,
