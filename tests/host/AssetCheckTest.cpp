@@ -2,7 +2,8 @@
 // out as a string literal must exist under Resources/ (as a file, or as a frame of one of the
 // generated sheets). Names with printf patterns ("flower_%d.png") must match at least one.
 // What it covers: literals ending in .png, .jpg, .plist, .fnt or .mp3 in the code of src/, engine/
-// and host/ (comments are not code). Names built at run time from pieces without such a literal
+// and host/ (comments are not code); a sheet counts only with its picture, a bitmap font only
+// with its pages. Names built at run time from pieces without such a literal
 // are not seen. Every name without an asset is listed, and fails the check.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/io/SpriteSheet.h"
+#include "tests/support/SourceScan.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -40,47 +42,11 @@ bool isContentName(const std::string& text) {
   return false;
 }
 
-// The string literals of the C++ source `content` that look like content names. Comments are
-// skipped, and so are character literals and raw strings.
+// The string literals of the C++ source `content` that look like content names.
 std::vector<std::string> contentLiterals(const std::string& content) {
   std::vector<std::string> found;
-  const std::size_t size = content.size();
-  std::size_t at = 0;
-  while (at < size) {
-    const char c = content[at];
-    if (c == '/' && at + 1 < size && content[at + 1] == '/') {
-      at = content.find('\n', at);
-      if (at == std::string::npos) break;
-    } else if (c == '/' && at + 1 < size && content[at + 1] == '*') {
-      at = content.find("*/", at + 2);
-      if (at == std::string::npos) break;
-      at += 2;
-    } else if (c == 'R' && at + 1 < size && content[at + 1] == '"') {
-      std::size_t open = content.find('(', at + 2);
-      if (open == std::string::npos) break;
-      std::string close = ")" + content.substr(at + 2, open - at - 2) + "\"";
-      at = content.find(close, open);
-      if (at == std::string::npos) break;
-      at += close.size();
-    } else if (c == '"' || c == '\'') {
-      std::string text;
-      std::size_t end = at + 1;
-      for (; end < size && content[end] != c && content[end] != '\n'; ++end) {
-        if (content[end] == '\\' && end + 1 < size) text += content[end++];
-        text += content[end];
-      }
-      if (c == '"' && isContentName(text)) found.push_back(text);
-      at = end + 1;
-    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
-      // A whole identifier or number, so that the R of a name such as `PR"` is not a raw string
-      // and the ' of a digit separator (1'000) is not a character literal.
-      while (at < size && (std::isalnum(static_cast<unsigned char>(content[at])) ||
-                           content[at] == '_' || content[at] == '\'')) {
-        ++at;
-      }
-    } else {
-      ++at;
-    }
+  for (const testing_support::SourceLiteral& literal : testing_support::codeLiterals(content)) {
+    if (isContentName(literal.text)) found.push_back(literal.text);
   }
   return found;
 }
@@ -88,64 +54,58 @@ std::vector<std::string> contentLiterals(const std::string& content) {
 // Referenced name -> the first source file that names it.
 std::map<std::string, std::string> referencedNames(const fs::path& root) {
   std::map<std::string, std::string> names;
-  for (const char* folder : {"src", "engine", "host"}) {
-    if (!fs::is_directory(root / folder)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-      const std::string extension = entry.path().extension().string();
-      if (extension != ".cpp" && extension != ".h") continue;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      for (const std::string& name : contentLiterals(text.str())) {
-        // The host's own output (screenshots) is written, not read.
-        if (name.rfind("screen_", 0) == 0) continue;
-        names.emplace(name, fs::relative(entry.path(), root).string());
-      }
-    }
-  }
+  testing_support::forEachSource(root, {"src", "engine", "host"},
+                                 [&](const std::string& path, const std::string& text) {
+                                   for (const std::string& name : contentLiterals(text)) {
+                                     // The host's own output (screenshots) is written, not read.
+                                     if (name.rfind("screen_", 0) == 0) continue;
+                                     names.emplace(name, path);
+                                   }
+                                 });
   return names;
 }
 
-// Every file name under Resources/ and every frame name of its sheets.
+// The page pictures a bitmap font names ('page id=0 file="x.png"').
+std::vector<std::string> fontPages(const fs::path& font) {
+  std::vector<std::string> pages;
+  std::istringstream lines(testing_support::readWholeFile(font));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("page ", 0) != 0) continue;
+    const std::size_t open = line.find("file=\"");
+    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 6);
+    if (close != std::string::npos) pages.push_back(line.substr(open + 6, close - open - 6));
+  }
+  return pages;
+}
+
+// Every file name under Resources/ and every frame name of its sheets. A sheet whose picture is
+// missing, or a bitmap font with a missing page, is no asset: the game would show placeholders.
 std::set<std::string> availableNames(const fs::path& resources) {
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(resources)) {
     if (!entry.is_regular_file()) continue;
-    names.insert(entry.path().filename().string());
-    names.insert(fs::relative(entry.path(), resources).string());
-    if (entry.path().extension() == ".plist") {
-      if (auto sheet = engine::SpriteSheet::load(entry.path().string())) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".plist") {
+      if (auto sheet = engine::SpriteSheet::load(path.string())) {
+        if (sheet->texturePath().empty()) continue;
         names.insert(sheet->frameNames.begin(), sheet->frameNames.end());
       }
+    } else if (path.extension() == ".fnt") {
+      const std::vector<std::string> pages = fontPages(path);
+      if (pages.empty() || std::any_of(pages.begin(), pages.end(), [&](const std::string& page) {
+            return !fs::exists(path.parent_path() / page);
+          })) {
+        continue;
+      }
     }
+    names.insert(path.filename().string());
+    names.insert(fs::relative(path, resources).string());
   }
   engine::AutoreleasePool::getInstance().drain();  // the sheets' dictionaries
   return names;
 }
 
-// Whether `text` is what the printf pattern `pattern` can print: %d and %0Nd stand for one or
-// more digits, %s for any non-empty text; everything else stands for itself.
-bool matchesPattern(const std::string& text, std::size_t t, const std::string& pattern,
-                    std::size_t p) {
-  if (p == pattern.size()) return t == text.size();
-  if (pattern[p] == '%') {
-    std::size_t q = p + 1;
-    while (q < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[q]))) ++q;
-    if (q < pattern.size() && (pattern[q] == 'd' || pattern[q] == 's')) {
-      bool digits = pattern[q] == 'd';
-      for (std::size_t end = t + 1; end <= text.size(); ++end) {
-        if (digits && !std::isdigit(static_cast<unsigned char>(text[end - 1]))) break;
-        if (matchesPattern(text, end, pattern, q + 1)) return true;
-      }
-      return false;
-    }
-  }
-  return t < text.size() && text[t] == pattern[p] && matchesPattern(text, t + 1, pattern, p + 1);
-}
-
-bool matchesPattern(const std::string& text, const std::string& pattern) {
-  return matchesPattern(text, 0, pattern, 0);
-}
+using testing_support::matchesPattern;
 
 // Each name that the code of the checkout at `root` references and its Resources/ lack, with
 // the source file that names it.
@@ -186,28 +146,40 @@ TEST(AssetCheckTest, ListsEachNameOfTheCodeThatHasNoAsset) {
   testing_support::TempDir checkout;
   const fs::path root = checkout.path();
   auto write = [&](const fs::path& file, const std::string& text) {
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
+    testing_support::writeWholeFile(root / file, text);
   };
   write("src/ui/Screen.cpp",
         "// \"commented.png\" is only talked about\n"
         "show(\"here.png\"); show(\"gone.png\"); url(\"https://x/y\"); frame(\"cell_%02d.png\");\n"
         "/* \"old.png\" */ play(\"tune.mp3\"); char q = '\"'; show(\"after_quote.png\");\n");
   write("engine/ui/Placeholder.cpp", "load(\"engine_pic.png\");\n");
-  write("host/Main.cpp", "sheet(\"cells.plist\"); frame(\"row_%d.png\");\n");
+  write("host/Main.cpp",
+        "sheet(\"cells.plist\"); frame(\"row_%d.png\");\n"
+        "font(\"whole.fnt\"); font(\"pageless.fnt\"); frame(\"bare_01.png\");\n");
+  write("Resources/Fonts/Simple/whole.fnt", "info face=\"whole\"\npage id=0 file=\"whole.png\"\n");
+  write("Resources/Fonts/Simple/whole.png", "");
+  write("Resources/Fonts/Simple/pageless.fnt",
+        "info face=\"p\"\npage id=0 file=\"gone_page.png\"\n");
+  // A sheet whose picture is missing gives no frames.
+  write("Resources/Pictures/bare.plist",
+        "<plist version=\"1.0\"><dict><key>frames</key><dict>"
+        "<key>bare_01.png</key><dict><key>frame</key><string>{{0,0},{9,9}}</string></dict>"
+        "</dict></dict></plist>");
   write("Resources/Pictures/here.png", "");
   write("Resources/music/tune.mp3", "");
+  write("Resources/PicturesLang/Simple/cells.png", "");
   write("Resources/PicturesLang/Simple/cells.plist",
         "<plist version=\"1.0\"><dict><key>frames</key><dict>"
         "<key>cell_07.png</key><dict><key>frame</key><string>{{0,0},{9,9}}</string></dict>"
         "</dict></dict></plist>");
   std::size_t referenced = 0;
   std::vector<std::string> missing = missingNames(root, referenced);
-  EXPECT_EQ(referenced, 8u);
-  EXPECT_EQ(missing, (std::vector<std::string>{"after_quote.png  (src/ui/Screen.cpp)",
-                                               "engine_pic.png  (engine/ui/Placeholder.cpp)",
-                                               "gone.png  (src/ui/Screen.cpp)",
-                                               "row_%d.png  (host/Main.cpp)"}));
+  EXPECT_EQ(referenced, 11u);
+  EXPECT_EQ(missing,
+            (std::vector<std::string>{
+                "after_quote.png  (src/ui/Screen.cpp)", "bare_01.png  (host/Main.cpp)",
+                "engine_pic.png  (engine/ui/Placeholder.cpp)", "gone.png  (src/ui/Screen.cpp)",
+                "pageless.fnt  (host/Main.cpp)", "row_%d.png  (host/Main.cpp)"}));
 }
 
 TEST(AssetCheckTest, PatternsMatchOnlyTheirShape) {
