@@ -197,6 +197,11 @@ void Autoplayer::queueSlide(engine::Vec2 point) {
 }
 
 void Autoplayer::update(float dt) {
+  if (view_->getParent() == nullptr) {
+    view_.reset();
+    removeFromParent();
+    return;
+  }
   if (next_ < pending_.size()) {
     // One whole gesture a frame: the finger goes down, moves and lifts between two frames, as a
     // quick finger does, so the long-press timer never starts counting.

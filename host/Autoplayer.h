@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 class CBaseUI;
@@ -66,7 +67,9 @@ class Autoplayer : public engine::Node {
     enum Kind { Down, Move, Up } kind;
     engine::Vec2 point;
   };
-  CNodeView* view_ = nullptr;  // the parent's child; it outlives this node
+  // Retained: the game may take its view away first (the tutorial's skip button does), and the
+  // player then leaves with it instead of reading a freed board.
+  engine::RefPtr<CNodeView> view_;
   static constexpr int kFinger = 7;
   Board board_;
   int width_ = 0;

@@ -140,6 +140,13 @@ TEST(Autoplayer, TakesTheBoardTheGameBuildsButNotTheEditor) {
         dynamic_cast<host::Autoplayer*>(scene->getChildByTag(host::kAutoplayerTag)) != nullptr,
         mode == eSM_SingleMission)
         << mode;
+    if (mode == eSM_SingleMission) {
+      // The game may take its board away first (the tutorial's skip does): the player leaves
+      // with it instead of reading the freed board.
+      scene->removeChildByTag(38);
+      harness.stepFrames(2);
+      EXPECT_EQ(scene->getChildByTag(host::kAutoplayerTag), nullptr);
+    }
     CGamingScence::setViewObserver({});
     CGamingScence::setViewFactory({});
     CLayerManager::getInst()->reset();
