@@ -105,7 +105,12 @@ void CMineSolver::collectConstraints() {
       if (constraint.count == 0 || constraint.mines < 0 || constraint.mines > constraint.count) {
         continue;
       }
-      std::sort(constraint.cells, constraint.cells + constraint.count);
+      // At most eight cells: an insertion sort (std::sort here trips a false array-bounds
+      // warning of GCC 12 at -O2).
+      for (int i = 1; i < constraint.count; ++i) {
+        for (int j = i; j > 0 && constraint.cells[j - 1] > constraint.cells[j]; --j)
+          std::swap(constraint.cells[j - 1], constraint.cells[j]);
+      }
       const int id = static_cast<int>(constraints_.size());
       constraints_.push_back(constraint);
       for (int i = 0; i < constraint.count; ++i) {
