@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/server/LedgerCheck.h"
+
 namespace server_test {
 namespace {
 
@@ -138,15 +140,7 @@ int64_t ServerFixture::scalar(const char* sql, int64_t value) {
 }
 
 void ServerFixture::expectLedgerConsistent() {
-  server::Storage::Lease connection = server_->storage().acquire();
-  server::Statement check = connection->prepare(
-      "SELECT a.id, a.coin, COALESCE((SELECT SUM(delta) FROM ledger l WHERE l.acct_id = a.id), 0), "
-      "COALESCE((SELECT balance FROM ledger l WHERE l.acct_id = a.id ORDER BY id DESC LIMIT 1), 0) "
-      "FROM accounts a");
-  while (check.step()) {
-    EXPECT_EQ(check.integer(1), check.integer(2)) << "ledger sum of account " << check.integer(0);
-    EXPECT_EQ(check.integer(1), check.integer(3)) << "last balance of account " << check.integer(0);
-  }
+  testing_support::expectLedgerConsistent(server_->storage());
 }
 
 std::string ServerFixture::matchEndBody(int64_t matchId, int64_t mark, int64_t lines,

@@ -18,6 +18,7 @@
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "tests/support/UiInspect.h"
+#include "tests/support/server/LedgerCheck.h"
 
 namespace testing_support {
 
@@ -127,6 +128,17 @@ engine::EditBox* GameAgainstServer::nickBox(CCreateRoleUI* role) {
   engine::Node* panel = role->getChildByTag(CCreateRoleUI::kPanelTag);
   return dynamic_cast<engine::EditBox*>(panel ? panel->getChildByTag(CCreateRoleUI::kNickBoxTag)
                                               : nullptr);
+}
+
+void GameAgainstServer::expectLedgerConsistent() {
+  ASSERT_NE(server_, nullptr);
+  testing_support::expectLedgerConsistent(server_->storage());
+}
+
+void GameAgainstServer::execute(const char* sql, const std::string& value) {
+  ASSERT_NE(server_, nullptr);
+  server::Storage::Lease connection = server_->storage().acquire();
+  connection->prepare(sql).bind(value).run();
 }
 
 }  // namespace testing_support

@@ -72,6 +72,13 @@ class GameAgainstServer : public ::testing::Test {
   bool firstStartWithARole();
   static engine::EditBox* nickBox(CCreateRoleUI* role);
 
+  // The server's coin ledger: for every account the deltas sum to the balance, and the last
+  // row's balance is the balance (tests of coin changes call it before they end).
+  void expectLedgerConsistent();
+  // Runs one statement with `value` bound to its one "?" on the server's database (a test sets
+  // up what no screen can, such as prestige earned elsewhere).
+  void execute(const char* sql, const std::string& value);
+
   EngineHarness engine_;
   TempDir data_;
   server::GameServer::Options serverOptions;
