@@ -182,5 +182,5 @@ SHEETS = {
                                 lambda i, c: p.burst(i, c, colour=(60, 140, 230), w=90, h=90)),
     "flower": lambda: frames("flower_%d.png", 1, 29, lambda i, c: p.flower(i % 10, 10)),
     # Head pictures by picture id.
-    "headImg": lambda: frames("%d.png", 1000, 1011, lambda i, c: p.head(i)),
+    "headImg": lambda: frames("%d.png", 1000, 1021, lambda i, c: p.head(i)),
 }

@@ -21,6 +21,7 @@
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
+#include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
 
 namespace {
@@ -50,7 +51,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_EventsPost, "CEventsPost", nullptr},
     {eLT_FirstCharge, "CFirstCharge", nullptr},
     {eLT_Help, "CHelpDocumentUI", screen<CHelpDocumentUI>},
-    {eLT_HeadImgShop, "CHeadImgShop", nullptr},
+    {eLT_HeadImgShop, "CHeadImgShop", screen<CHeadImgShop>},
     {eLT_Rank, "CRank", nullptr},
     {eLT_RankState, "RankStateLayer", nullptr},
     {eLT_RewardOrder, "CRewardOrder", nullptr},

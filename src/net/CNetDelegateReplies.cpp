@@ -366,6 +366,11 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       layers()->dispath(eLT_HeadImgShop, 513, statusData);
       break;
     case 1029:
+      // The balances after the purchase are the server's; the shop shows them.
+      if (status == kStatusOk) {
+        CAccountData::instance()->coin = integer(reply, "coin");
+        CHeadImgData::instance()->userPrestige = integer(reply, "prestige");
+      }
       layers()->dispath(eLT_HeadImgShop, 514, statusData);
       break;
     case 1030:

@@ -24,7 +24,6 @@ const std::set<int> kPlaceholderIds = {
     eLT_CoinsShop,
     eLT_EventsPost,
     eLT_FirstCharge,
-    eLT_HeadImgShop,
     eLT_Rank,
     eLT_RankState,
     eLT_RewardOrder,
