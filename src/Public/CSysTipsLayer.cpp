@@ -32,10 +32,7 @@ CSysTipsLayer::~CSysTipsLayer() { OverlaySlot<CSysTipsLayer>::forget(this); }
 bool CSysTipsLayer::init(CSysTipsDelegate* delegate, const std::string& text, int style) {
   if (!engine::ColorLayer::init({0, 0, 0, 100})) return false;
   delegate_ = delegate;
-  setTouchMode(TouchMode::OneByOne);
-  setTouchPriority(kTouchPriority);
-  setSwallowsTouches(true);
-  setTouchEnabled(true);
+  takeEveryTouch(this, kTouchPriority);
 
   if (auto* background = engine::Sprite::create("sys_tips_bg.png")) {
     background->setPosition(320, 480);

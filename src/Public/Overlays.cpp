@@ -72,6 +72,13 @@ void closeAllOverlays() {
   for (Closer close : closers) close();
 }
 
+void takeEveryTouch(engine::Layer* layer, int priority) {
+  layer->setTouchMode(engine::Layer::TouchMode::OneByOne);
+  layer->setTouchPriority(priority);
+  layer->setSwallowsTouches(true);
+  layer->setTouchEnabled(true);
+}
+
 void putButtonsInFront(engine::Node* overlay) {
   for (engine::Node* child : overlay->getChildren()) {
     if (auto* button = dynamic_cast<CCButton*>(child)) button->registerAgain();

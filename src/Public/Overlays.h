@@ -59,5 +59,7 @@ void closeTransientOverlays();
 // register their freeInstance, so that a new screen and a state change close them. Registering
 // twice changes nothing.
 void registerTransientOverlay(void (*freeInstance)());
+// Makes `layer` a modal overlay: it takes every single touch at `priority` and lets none through.
+void takeEveryTouch(engine::Layer* layer, int priority);
 // Serves the overlay's buttons before the overlay's own swallowing handler of equal priority.
 void putButtonsInFront(engine::Node* overlay);

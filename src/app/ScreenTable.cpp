@@ -18,6 +18,7 @@
 #include "ui/game/CUI02_08.h"
 #include "ui/game/ScoreCount.h"
 #include "ui/help/CHelpDocumentUI.h"
+#include "ui/online/CRankChallenge.h"
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
@@ -37,7 +38,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_Login, "CLoginUI", screen<CLoginUI>},
     {eLT_PondletLogin, "CPondletLoginUI", screen<CPondletLoginUI>},
     {eLT_CreateRole, "CCreateRoleUI", screen<CCreateRoleUI>},
-    {eLT_RankChallenge, "CRankChallenge", nullptr},
+    {eLT_RankChallenge, "CRankChallenge", screen<CRankChallenge>},
     {eLT_MapEditorEntry, "CUI01_02", screen<CUI01_02>},
     {eLT_MissionSelect, "CUI01_03", screen<CUI01_03>},
     {eLT_MatchLobby, "CUI01_04", screen<CUI01_04>},
