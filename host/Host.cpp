@@ -26,6 +26,7 @@
 #include "host/GameLaunch.h"
 #include "host/InputMapper.h"
 #include "host/MissionScene.h"
+#include "host/ScreenWalker.h"
 
 #ifndef GAME_DEFAULT_RESOURCES
 #define GAME_DEFAULT_RESOURCES "Resources"
@@ -125,6 +126,10 @@ int runHost(const HostOptions& options) {
                                 : GameLifecycle(gameDidEnterBackground, gameWillEnterForeground);
   lifecycle.started();
 
+  // With --autoplay in the game itself, the screens around the boards get a player of their own.
+  const bool walk =
+      options.autoplay && launched && !options.hostScene && !options.board && options.mission <= 0;
+  ScreenWalker walker;
   InputMapper input;
   input.typeIntoFocusedEditBox();
   using Clock = std::chrono::steady_clock;
@@ -161,6 +166,7 @@ int runHost(const HostOptions& options) {
                     : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
     last = now;
     director.mainLoop(static_cast<float>(dt));
+    if (walk) walker.step(static_cast<float>(dt));
     gameTime += dt;
     if (!director.getRunningScene()) quit = true;  // the game ended itself
 
