@@ -22,6 +22,7 @@
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
+#include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
 
@@ -48,7 +49,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_GiftBag, "CUI01_11", nullptr},
     {eLT_MsgBoard, "CMsgBoard", nullptr},
     {eLT_PersonalInfo, "CPersonalInfo", nullptr},
-    {eLT_CoinsShop, "CCoinsShop", nullptr},
+    {eLT_CoinsShop, "CCoinsShop", screen<CCoinsShop>},
     {eLT_EventsPost, "CEventsPost", nullptr},
     {eLT_FirstCharge, "CFirstCharge", nullptr},
     {eLT_Help, "CHelpDocumentUI", screen<CHelpDocumentUI>},

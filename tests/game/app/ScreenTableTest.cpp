@@ -20,7 +20,6 @@ const std::set<int> kPlaceholderIds = {
     eLT_GiftBag,
     eLT_MsgBoard,
     eLT_PersonalInfo,
-    eLT_CoinsShop,
     eLT_EventsPost,
     eLT_FirstCharge,
     eLT_Rank,
