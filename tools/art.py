@@ -46,6 +46,8 @@ PICTURES = {
     "reg_scale_bg.png": lambda: p.panel(120, 120, colour=(40, 40, 40), edge=(250, 220, 150), radius=20),
     "rank_list_Tips_tipsCell.png": lambda: p.panel(560, 90, colour=(255, 245, 220), radius=16),
     "itemBgV.png": lambda: p.panel(600, 110, colour=(255, 240, 210), radius=18),
+    # Yesterday's three panels stand 195 apart: each must be narrower than that.
+    "rank_sg_panel.png": lambda: p.panel(180, 210, colour=(255, 240, 210), radius=18),
     "public_Error_Btn.png": lambda: p.button(180, 70, "OK"),
     "public_Error_Btn1.png": lambda: p.button(180, 70, "OK"),
     "public_Error_Btn2.png": lambda: p.button(180, 70, "OK", pressed=True),

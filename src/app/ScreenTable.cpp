@@ -22,9 +22,14 @@
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
-#include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
+#include "ui/social/CEventsPost.h"
+#include "ui/social/CMsgBoard.h"
+#include "ui/social/CPersonalInfo.h"
+#include "ui/social/CRank.h"
+#include "ui/social/OpinionsBoard.h"
+#include "ui/social/RankStateLayer.h"
 
 namespace {
 
@@ -47,15 +52,15 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_MatchRounds, "CUI01_06", screen<CUI01_06>},
     {eLT_Tools, "CUI01_07", screen<CUI01_07>},
     {eLT_GiftBag, "CUI01_11", nullptr},
-    {eLT_MsgBoard, "CMsgBoard", nullptr},
-    {eLT_PersonalInfo, "CPersonalInfo", nullptr},
-    {eLT_CoinsShop, "CCoinsShop", screen<CCoinsShop>},
-    {eLT_EventsPost, "CEventsPost", nullptr},
+    {eLT_MsgBoard, "CMsgBoard", screen<CMsgBoard>},
+    {eLT_PersonalInfo, "CPersonalInfo", screen<CPersonalInfo>},
+    {eLT_CoinsShop, "CCoinsShop", nullptr},
+    {eLT_EventsPost, "CEventsPost", screen<CEventsPost>},
     {eLT_FirstCharge, "CFirstCharge", nullptr},
     {eLT_Help, "CHelpDocumentUI", screen<CHelpDocumentUI>},
     {eLT_HeadImgShop, "CHeadImgShop", screen<CHeadImgShop>},
-    {eLT_Rank, "CRank", nullptr},
-    {eLT_RankState, "RankStateLayer", nullptr},
+    {eLT_Rank, "CRank", screen<CRank>},
+    {eLT_RankState, "RankStateLayer", screen<RankStateLayer>},
     {eLT_RewardOrder, "CRewardOrder", nullptr},
     {eLT_CollectedWord, "CollectedWord", nullptr},
     {eLT_GameLoading, "CGameLoadingUI", screen<CGameLoadingUI>},
@@ -70,7 +75,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_LevelUp, "CUI02_11", screen<CUI02_11>},
     {eLT_WeekReward, "CUI02_12", nullptr},
     {eLT_WaterAim, "CUI02_13", screen<CUI02_13>},
-    {eLT_OpinionsBoard, "OpinionsBoard", nullptr},
+    {eLT_OpinionsBoard, "OpinionsBoard", screen<OpinionsBoard>},
     {eLT_FBPay, "FBPay", nullptr},
     {eLT_FBPayVal, "FBPayVal", nullptr},
     {eLT_MyCardBill, "MyCardBill", nullptr},

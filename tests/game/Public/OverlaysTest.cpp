@@ -227,10 +227,7 @@ TEST_F(OverlaysTest, ThePublisherLoginChoiceShowsItsScreenAndHidesTheAskingOne) 
   EXPECT_EQ(Prompt::current(), nullptr);
   ASSERT_NE(layers->getLayer(eLT_PondletLogin), nullptr);
   EXPECT_TRUE(layers->getLayer(eLT_PondletLogin)->isVisible());
-  // The coin shop leaves the scene whenever it is hidden.
-  EXPECT_EQ(layers->getShownLayers().count(eLT_CoinsShop), 0u);
-  harness.stepFrames(1);
-  EXPECT_EQ(layers->getLayer(eLT_CoinsShop), nullptr);
+  EXPECT_FALSE(layers->getLayer(eLT_CoinsShop)->isVisible());
   layers->reset();
 }
 

@@ -238,6 +238,8 @@ TEST_F(WidgetsTest, TappingAHeadInAMatchBoardOpensThatPlayersInformation) {
   scene->addChild(sceneLayer);
   CLayerManager* layers = CLayerManager::getInst();
   layers->setCurSence(sceneLayer);
+  // A bare screen stands for the rank state: its own lists would lie over this test's cell.
+  layers->registerScreen(eLT_RankState, [] { return CBaseUI::create(); });
   layers->showUI(eLT_RankState, true);
   // The information screen notes the marker it finds as it opens.
   int markerWhileOpening = 0;

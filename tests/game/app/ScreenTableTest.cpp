@@ -18,16 +18,11 @@ namespace {
 // clang-format off
 const std::set<int> kPlaceholderIds = {
     eLT_GiftBag,
-    eLT_MsgBoard,
-    eLT_PersonalInfo,
-    eLT_EventsPost,
+    eLT_CoinsShop,
     eLT_FirstCharge,
-    eLT_Rank,
-    eLT_RankState,
     eLT_RewardOrder,
     eLT_CollectedWord,
     eLT_WeekReward,
-    eLT_OpinionsBoard,
     eLT_FBPay,
     eLT_FBPayVal,
     eLT_MyCardBill,
