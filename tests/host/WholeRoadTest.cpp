@@ -1,7 +1,8 @@
 // The whole road a new player walks, end to end against game-server and driven by touches
 // only: the first start makes a device account and a role (with the story cartoon), the
-// first-run tutorial is played through to the mission map, and the first missions are won one
-// after the other from the map and the result screen (the board played by the autoplayer).
+// first-run tutorial is played through to the mission map, the first six missions are won one
+// after the other from the map and the result screen (the board played by the autoplayer), and
+// the map's rank challenge button opens the online games' hub.
 #include <gtest/gtest.h>
 
 #include "Game/CGameDataManager.h"
@@ -19,6 +20,7 @@
 #include "tutorial/CShieldLayer.h"
 #include "tutorial/CTutorialView.h"
 #include "ui/game/CUI02_03.h"
+#include "ui/online/CRankChallenge.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ class WholeRoad : public testing_support::GameAgainstServer {
   }
 };
 
-TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialToThreeMissionsWon) {
+TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialAndMissionsToTheOnlineHub) {
   ASSERT_TRUE(firstStartWithARole());
   EXPECT_FALSE(CAccountData::instance()->nick.empty());
 
@@ -64,9 +66,11 @@ TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialToThreeMissionsWon) {
   auto* map = waitForScreen<CUI01_03>(eLT_MissionSelect);
   ASSERT_NE(map, nullptr);
 
-  // The first mission from its button on the map, the next two from the result screen.
+  // The first mission from its button on the map, the next ones from the result screen, until
+  // seven are open: then the map's online modes open.
   tapIn(map->getMainMenu(), 1);
-  for (int mission = 1; mission <= 3; ++mission) {
+  constexpr int kMissionsWon = 6;
+  for (int mission = 1; mission <= kMissionsWon; ++mission) {
     SCOPED_TRACE(mission);
     EXPECT_EQ(CGameDataManager::getInst()->getDataGameStartInfo()->missionIndex, mission - 1);
     CUI02_03* result = winWithTheAutoplayer(playableMission());
@@ -75,11 +79,20 @@ TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialToThreeMissionsWon) {
     EXPECT_GE(result->getStars(), 1);
     // The stars light up before the buttons take touches.
     ASSERT_TRUE(waitFor([result] { return result->isControllable(); }));
-    if (mission < 3) tapIn(result->getMainMenu(), CUI02_03::kNextTag);
+    tapIn(result->getMainMenu(), mission < kMissionsWon ? CUI02_03::kNextTag : CUI02_03::kMenuTag);
   }
   const DataMissionLockInfo* progress = CGameDataManager::getInst()->getDataMissionLockInfo();
-  for (int mission = 0; mission < 3; ++mission) EXPECT_GE(progress->info[mission], 1) << mission;
-  EXPECT_EQ(progress->info[3], 0) << "the fourth mission is open";
+  for (int mission = 0; mission < kMissionsWon; ++mission)
+    EXPECT_GE(progress->info[mission], 1) << mission;
+  EXPECT_EQ(progress->info[kMissionsWon], 0) << "the next mission is open";
+
+  // The map's rank challenge button leads to the hub of the online games.
+  map = waitForScreen<CUI01_03>(eLT_MissionSelect);
+  ASSERT_NE(map, nullptr);
+  tapIn(map->getContentLayer(), CUI01_03::kModeRank);
+  auto* hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(waitFor([hub] { return hub->hasRankData(); }));
 }
 
 }  // namespace
