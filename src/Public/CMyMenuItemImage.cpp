@@ -17,6 +17,8 @@ CMyMenuItemImage* CMyMenuItemImage::createWithFrameName(const std::string& norma
 
 bool CMyMenuItemImage::init(const std::string& normal, const std::string& selected, bool frames,
                             engine::MenuCallback callback) {
+  // The plain initialiser first: it centres the item's anchor, as every menu item has it.
+  if (!engine::MenuItemImage::init()) return false;
   if (!engine::MenuItemImage::initWithNames(normal, selected, "", frames, std::move(callback))) {
     return false;
   }

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/SpriteFrame.h"
 #include "net/MatchRecords.h"
 #include "tests/game/support/ShellTestSupport.h"
 
@@ -148,6 +149,37 @@ TEST_F(WidgetsTest, AButtonClickAndAMenuItemClickBothSoundTheClick) {
   item->activate();
   harness.tap({320, 480});
   EXPECT_EQ(audio.playedEffectFiles(), (std::vector<std::string>{"button.mp3", "button.mp3"}));
+}
+
+// An item stands centred on its position, as the screens place their buttons by their middle: a
+// tap there presses it, a tap just past its half width does not.
+TEST_F(WidgetsTest, AnImageItemIsCentredOnItsPosition) {
+  struct Case {
+    bool fromSheet;
+    engine::Vec2 offset;
+    int clicks;
+  };
+  ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("style01.plist"));
+  for (const Case c :
+       {Case{false, {0, 0}, 1}, Case{false, {-20, 0}, 1}, Case{true, {0, 0}, 1},
+        Case{false, {40, 0}, 0}, Case{false, {-40, 0}, 0}, Case{true, {0, -40}, 0}}) {
+    int clicks = 0;
+    auto count = [&clicks](engine::Ref*) { ++clicks; };
+    CMyMenuItemImage* item =
+        c.fromSheet ? CMyMenuItemImage::createWithFrameName("style01_flag.png", "", count)
+                    : CMyMenuItemImage::create("btn_close_n.png", "", count);
+    ASSERT_NE(item, nullptr);
+    const engine::Size size = c.fromSheet ? engine::Size{60, 70} : engine::Size{70, 70};
+    ASSERT_EQ(item->getContentSize(), size);
+    item->setPosition(200, 300);
+    engine::Menu* menu = engine::Menu::create({item});
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
+    harness.stepFrames(1);
+    harness.tap(engine::Vec2{200, 300} + c.offset);
+    EXPECT_EQ(clicks, c.clicks) << c.fromSheet << " " << c.offset.x << "," << c.offset.y;
+    menu->removeFromParent();
+  }
 }
 
 TEST_F(WidgetsTest, TheCountingLabelCountsUpToItsLastValueAndStops) {
