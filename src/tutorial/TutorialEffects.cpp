@@ -2,6 +2,7 @@
 #include "tutorial/TutorialEffects.h"
 
 #include "Game/CBaseNode.h"
+#include "Game/CBaseNodeEffect.h"
 #include "Public/UIHelpers.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -18,12 +19,27 @@ using engine::Sequence;
 using engine::Show;
 using engine::Vec2;
 
+namespace {
+
+// The board's pictures ("style01_...") are frames of the board's sheet (kBoardSheet), not files.
+bool isBoardFrame(const std::string& name) { return name.rfind("style01_", 0) == 0; }
+
+}  // namespace
+
 namespace tutorial_frames {
 
 namespace {
 engine::Animate* animate(const char* format, int count, float delay) {
   engine::Animation* animation = engine::Animation::create();
-  for (int i = 1; i <= count; ++i) animation->addSpriteFrameWithFileName(strFormat(format, i));
+  const bool frames = isBoardFrame(format);
+  if (frames) loadBoardSheet(kBoardSheet);
+  for (int i = 1; i <= count; ++i) {
+    if (frames) {
+      animation->addSpriteFrameWithFrameName(strFormat(format, i));
+    } else {
+      animation->addSpriteFrameWithFileName(strFormat(format, i));
+    }
+  }
   animation->setDelayPerUnit(delay);
   return engine::Animate::create(animation);
 }
@@ -46,7 +62,8 @@ constexpr int kHandFrames = 17;
 constexpr int kCrackFrames = 3;
 
 engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, int zOrder = 0) {
-  engine::Sprite* sprite = engine::Sprite::create(picture);
+  engine::Sprite* sprite = isBoardFrame(picture) ? getSprite(picture, kBoardSheet) : nullptr;
+  if (sprite == nullptr) sprite = engine::Sprite::create(picture);
   parent->addChild(sprite, zOrder);
   return sprite;
 }
