@@ -3,6 +3,7 @@
 #   make test   build with the sanitizers and run every test
 #   make bench  build optimised and run the benchmarks
 #   make cluster  build optimised and start PostgreSQL, 3 servers and HAProxy (scripts/cluster)
+#   make gallery  draw every screen headless into build/gallery (open build/gallery/index.html)
 
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
@@ -17,7 +18,7 @@ CMAKE_COMMON := -G Ninja
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 
-.PHONY: run test bench cluster setup build-test build-release format clean
+.PHONY: run test bench cluster gallery setup build-test build-release format clean
 
 setup:
 	@bash scripts/setup
@@ -49,6 +50,11 @@ bench: build-release
 
 cluster: build-release
 	@bash scripts/cluster $(RELEASE_DIR)
+
+# The gallery program is built with the tests (it shares their headless engine and the
+# tutorial's player); it draws on the software renderer at half the design size.
+gallery: build-test
+	@$(TEST_DIR)/tests/gallery/gallery build/gallery
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -11,9 +11,6 @@
 
 namespace host {
 
-namespace {
-
-// A primary generated board with every prop and item drawn now and then.
 DataGameParamer previewParamer() {
   DataGameParamer paramer;
   paramer.setIntValue(0, 7);
@@ -31,6 +28,8 @@ DataGameParamer previewParamer() {
   paramer.parseMatchType(2);
   return paramer;
 }
+
+namespace {
 
 // The match board of the game on the preview's parameters; lives refill when they run out.
 class BoardPreview : public CMatchGameView {

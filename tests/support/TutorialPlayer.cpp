@@ -34,7 +34,12 @@ int TutorialPlayer::followThePointers() {
   for (int guard = 0;
        guard < 80 && view() && view()->hasScript() && view()->getSignal() != kHandOver; ++guard) {
     harness_.stepFor(0.5f);
-    switch (view()->getSignal()) {
+    const int signal = view()->getSignal();
+    if (observer_ &&
+        (signal == 0 || signal == 1 || signal == 3 || signal == 4 || signal == 6 || signal == 7)) {
+      observer_(signal);
+    }
+    switch (signal) {
       case 0:
       case 1:
         harness_.tap(areaCentre());

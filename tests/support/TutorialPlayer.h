@@ -3,6 +3,8 @@
 // stories and tips, clears the board once it is handed over, and lets the script run out.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Types.h"
 
 class CTutorialView;
@@ -19,6 +21,11 @@ class TutorialPlayer {
   static CTutorialView* view();
   // Follows the script up to the hand-over (signal 11); returns the pointers followed.
   int followThePointers();
+  // Called with the script's signal each time a step waits for the player, before the player
+  // acts on it (the gallery takes a picture there).
+  void setStepObserver(std::function<void(int signal)> observer) {
+    observer_ = std::move(observer);
+  }
   // After the hand-over: flags every closed mine and slides over every closed safe cell in the
   // window, top rows first, until the board is cleared or nothing is left to do.
   void clearTheBoard();
@@ -29,6 +36,7 @@ class TutorialPlayer {
   engine::Vec2 areaCentre() const;
 
   EngineHarness& harness_;
+  std::function<void(int)> observer_;
 };
 
 }  // namespace testing_support
