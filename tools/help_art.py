@@ -201,6 +201,14 @@ def help_pictures(obstacles):
     pictures["help_cellBg.png"] = lambda: p.panel(584, 130, colour=(255, 248, 228), edge=(200, 150, 90),
                                                   radius=18)
     pictures["help_textBg.png"] = lambda: p.panel(540, 640, colour=(255, 248, 228), edge=(200, 150, 90))
+    # The tool screen's cells, one tool each (125 x 160 in a row): the frame, and the backs of a
+    # locked, an open and the free tool.
+    pictures["tools_bg1.png"] = lambda: p.panel(120, 156, colour=(255, 245, 225), edge=(170, 110, 50),
+                                                radius=16)
+    for name, colour in (("tools_bg2.png", (170, 170, 170)), ("tools_bg3.png", (250, 220, 160)),
+                         ("tools_bg4.png", (255, 200, 60))):
+        pictures[name] = lambda colour=colour: p.panel(112, 148, colour=colour, edge=(150, 100, 50),
+                                                       radius=14)
     # The new-tools pop-up: its panel and the frame its tool icon stands in.
     pictures["xdj_bg.png"] = lambda: p.panel(360, 400, colour=(255, 240, 205), edge=(170, 90, 40))
     pictures["xdj_bg1.png"] = lambda: p.panel(120, 120, colour=(250, 225, 170), edge=(200, 150, 90),
