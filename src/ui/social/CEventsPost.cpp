@@ -14,6 +14,9 @@
 
 bool CEventsPost::init() {
   if (!CBaseUI::init()) return false;
+  setTouchMode(TouchMode::OneByOne);
+  setTouchPriority(0);
+  setSwallowsTouches(true);
   for (const char* file : {"msg_bg.png", "events_post_bg.png"}) {
     engine::Sprite* picture = engine::Sprite::create(file);
     picture->setPosition(320, 480);

@@ -18,6 +18,8 @@ class CEventsPost : public CBaseUI, public engine::ListViewDelegate {
   static CEventsPost* create() { return engine::createObject<CEventsPost>(); }
   bool init() override;
   void backCall(engine::Ref* sender) override;
+  // Every touch ends here, unless a control above priority 0 takes it first.
+  bool onTouchBegan(engine::Touch* touch) override { return true; }
 
   unsigned numberOfRowsInListView(engine::ListView* list) override;
   void fillRowInListView(engine::ListView* list, unsigned row,

@@ -9,6 +9,7 @@
 #include "Public/CCButton.h"
 #include "Public/CList.h"
 #include "Public/CPromptBoxLayer.h"
+#include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "app/CStringManager.h"
 #include "engine/core/Clock.h"
@@ -18,12 +19,14 @@
 #include "engine/ui/ProgressTimer.h"
 #include "net/AccountRecords.h"
 #include "net/CNetDelegate.h"
+#include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
 #include "tests/game/ui/GameScreensTestSupport.h"
 #include "tests/support/UiInspect.h"
 #include "ui/shop/HeadEffectInfo.h"
 #include "ui/social/CEventsPost.h"
+#include "ui/social/CMsgBoard.h"
 #include "ui/social/CPersonalInfo.h"
 #include "ui/social/CRank.h"
 #include "ui/social/OpinionsBoard.h"
@@ -197,6 +200,31 @@ TEST_F(SocialScreensTest, AnnouncementsWithoutANoticeSayThereIsNoneAndANoticeSho
   }
 }
 
+TEST_F(SocialScreensTest, AnnouncementsTakeEveryTouchAndCloseOnceToTheWeekRewardAfterALogin) {
+  answer(1016, "{\"status\":0,\"data\":[[1,\"News\",\"one\",4]]}");
+  int pressedBelow = 0;
+  CCButton* below = getButton([&pressedBelow](engine::Ref*) { ++pressedBelow; }, "msg_btn1.png",
+                              "msg_btn2.png", nullptr, "", "", 10);
+  below->setPosition(320, 300);
+  sceneLayer->addChild(below);
+  DataCenter::setBool(kFlagJustLoggedIn, true);
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    auto* board = dynamic_cast<CEventsPost*>(show(eLT_EventsPost, 5));
+    ASSERT_NE(board, nullptr);
+    harness.tap({320, 300});
+    EXPECT_EQ(pressedBelow, 0) << "the screen beneath gets nothing";
+    tap(board->getChildByTag(CEventsPost::kCloseTag));
+    harness.stepFrames(2);
+    EXPECT_EQ(layer(eLT_EventsPost), nullptr);
+    EXPECT_FALSE(DataCenter::getBool(kFlagJustLoggedIn));
+    const int next = opening == 0 ? eLT_WeekReward : eLT_RankChallenge;
+    ASSERT_NE(layer(next), nullptr);
+    EXPECT_TRUE(layer(next)->isVisible());
+    CLayerManager::getInst()->removeLayer(next);
+  }
+}
+
 TEST_F(SocialScreensTest, FeedbackNineSecondsAfterASendIsRefusedTenSecondsAfterIsSent) {
   auto* board = dynamic_cast<OpinionsBoard*>(show(eLT_OpinionsBoard));
   ASSERT_NE(board, nullptr);
@@ -332,6 +360,58 @@ TEST_F(ProfileTest, TheOwnProfileShowsTheAccountNeverTheLastPlayerViewed) {
 
   tap(screen->getChangeHead());
   EXPECT_NE(layer(eLT_HeadImgShop), nullptr);
+}
+
+TEST_F(ProfileTest, BackGoesToTheRecordedScreenItMayReturnToElseTheRankChallenge) {
+  struct Case {
+    int recorded;
+    bool deviceKey;
+    int shown;
+  };
+  const Case cases[] = {
+      {eLT_MatchRounds, false, eLT_MatchRounds}, {eLT_RankState, false, eLT_RankState},
+      {eLT_RewardOrder, false, eLT_RewardOrder}, {eLT_Tools, false, eLT_RankChallenge},
+      {eLT_RankState, true, eLT_RankChallenge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recorded);
+    CLayerJumpBackData::instance()->layerId = c.recorded;
+    CPersonalInfo* screen = open("42");
+    ASSERT_NE(screen, nullptr);
+    if (c.deviceKey) {
+      screen->onBackKey();
+    } else {
+      tap(screen->getChildByTag(CPersonalInfo::kBackTag));
+    }
+    harness.stepFrames(2);
+    EXPECT_EQ(layer(eLT_PersonalInfo), nullptr) << "hiding removes the screen";
+    ASSERT_NE(layer(c.shown), nullptr);
+    EXPECT_TRUE(layer(c.shown)->isVisible());
+    CLayerManager::getInst()->removeLayer(c.shown);
+  }
+}
+
+TEST_F(SocialScreensTest, AMessageTheServerRefusedIsNotAddedAndStaysInTheBox) {
+  TempGameResultData::instance()->matchId = 12;
+  auto* board = dynamic_cast<CMsgBoard*>(show(eLT_MsgBoard));
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(requests(1010).size(), 1u);
+  EXPECT_NE(requests(1010)[0].body.find("match_id=12"), std::string::npos);
+  answer(1010, "{\"status\":0,\"list\":[]}");
+  board->getBox()->setText("hi");
+  ASSERT_TRUE(tapItem(eLT_MsgBoard, CMsgBoard::kSendTag));
+  harness.stepFor(0.5f);
+  ASSERT_EQ(requests(1011).size(), 1u);
+  answer(1011, "{\"status\":8}");
+  EXPECT_EQ(lastPrompt(), text("TIPS_FASONGSB"));
+  EXPECT_TRUE(CGameMsgBoardListData::instance()->list.empty());
+  EXPECT_EQ(board->getBox()->getText(), "hi") << "kept to be sent again";
+  answer(1011, "{\"status\":0}");
+  ASSERT_EQ(CGameMsgBoardListData::instance()->list.size(), 1u);
+  EXPECT_EQ(CGameMsgBoardListData::instance()->list[0].msg, "hi");
+  EXPECT_EQ(CGameMsgBoardListData::instance()->list[0].nick, "Me");
+  EXPECT_EQ(board->getListView()->getCellCount(), 1u);
+  EXPECT_EQ(board->getBox()->getText(), "");
 }
 
 }  // namespace
