@@ -352,11 +352,15 @@ void CAppDataRecive::recGetGiftBag(const Reply& reply) {
   // event still goes out so that the screens ask again.
   if (gift == gifts.end()) return;
   if (gift->type == 1) {
-    CAccountData::instance()->coin += gift->number;
-    CRankChallengeData::instance()->coin += gift->number;
-    CRewardOrderData* order = CRewardOrderData::instance();
-    order->coin += gift->number;
-    CGameDataManager::getInst()->getDataMatchGameInfo()->coins = order->coin;
+    // The account's balance is the one every screen's copy follows: the server's after the
+    // gift when the reply has it. (The reward-order record's copy may be stale or never filled,
+    // and the game's coins once followed it.)
+    CAccountData* account = CAccountData::instance();
+    account->coin =
+        reply.member("coin").exists() ? integer(reply, "coin") : account->coin + gift->number;
+    CRankChallengeData::instance()->coin = account->coin;
+    CRewardOrderData::instance()->coin = account->coin;
+    CGameDataManager::getInst()->getDataMatchGameInfo()->coins = account->coin;
   }
   gifts.erase(gift);
 }

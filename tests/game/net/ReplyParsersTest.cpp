@@ -170,6 +170,29 @@ TEST_F(ReplyTest, GiftWithAnUnknownIdChangesNoCoinsButIsAnnounced) {
   EXPECT_EQ(log.events.size(), 2u);
 }
 
+TEST_F(ReplyTest, AReceivedGiftSetsEveryCoinCopyFromTheAccountNotTheRewardOrders) {
+  // The reward-order record was never filled on this visit: its copy is 0.
+  const struct {
+    const char* reply;
+    int coins;
+  } cases[] = {
+      {R"({"status":0,"gain_id":4})", 110},             // the account's 10 and the gift's 100
+      {R"({"status":0,"gain_id":4,"coin":640})", 640},  // the server's balance after the gift
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    receive(1046, R"({"status":0,"list":[{"id":4,"type":1,"number":100}]})");
+    CAccountData::instance()->coin = 10;
+    CRewardOrderData::instance()->coin = 0;
+    CRankChallengeData::instance()->coin = 0;
+    receive(1047, c.reply);
+    EXPECT_EQ(CAccountData::instance()->coin, c.coins);
+    EXPECT_EQ(CGameDataManager::getInst()->getDataMatchGameInfo()->coins, c.coins);
+    EXPECT_EQ(CRewardOrderData::instance()->coin, c.coins);
+    EXPECT_EQ(CRankChallengeData::instance()->coin, c.coins);
+  }
+}
+
 TEST_F(ReplyTest, CombinedPageSkipsAPartThatDoesNotParse) {
   auto* rank = show(4);
   receive(1045, R"({"status":0,
