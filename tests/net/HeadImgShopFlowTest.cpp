@@ -9,14 +9,12 @@
 #include "Game/CGameDataManager.h"
 #include "Game/DataGamingInfo.h"
 #include "Public/CCButton.h"
-#include "app/CGameManager.h"
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
 #include "engine/core/Director.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/TableView.h"
 #include "net/AccountRecords.h"
-#include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
 #include "tests/support/UiInspect.h"
@@ -53,11 +51,7 @@ class HeadImgShopFlow : public testing_support::GameAgainstServer {
 
   // A new player with a role, in the menu state on the head shop with its catalogue.
   CHeadImgShop* openShop() {
-    DataCenter::setBool(kFlagTutorialDue, false);  // the first-run tutorial is not this test's
-    CGameManager::getInst()->changeState(CGameManager::eGS_Menu, eLT_HeadImgShop);
-    CHeadImgShop* shop = waitForScreen<CHeadImgShop>(eLT_HeadImgShop);
-    if (shop == nullptr || !settle()) return nullptr;
-    return shop;
+    return toMenu(eLT_HeadImgShop) ? shown<CHeadImgShop>(eLT_HeadImgShop) : nullptr;
   }
   static unsigned indexOf(int pictureId) {
     const auto& list = CHeadImgData::instance()->list;

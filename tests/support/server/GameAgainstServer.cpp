@@ -6,6 +6,7 @@
 #include "account/CLoginUI.h"
 #include "app/AppDelegate.h"
 #include "app/CGameManager.h"
+#include "app/CGameSence.h"
 #include "app/CGamingScence.h"
 #include "app/CLogicNetSeam.h"
 #include "app/CStringManager.h"
@@ -122,6 +123,17 @@ bool GameAgainstServer::firstStartWithARole() {
   return waitFor([] {
     return dynamic_cast<CGamingScence*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
   });
+}
+
+bool GameAgainstServer::toMenu(int layer) {
+  DataCenter::setBool(kFlagTutorialDue, false);
+  CGameManager::getInst()->changeState(CGameManager::eGS_Menu, layer);
+  // The menu scene is built at once but takes touches only once the director runs it.
+  return waitFor([] {
+           CGameSence* menu = CGameManager::getInst()->getCurrentScene();
+           return menu && menu->getParent() == engine::Director::getInstance().getRunningScene();
+         }) &&
+         settle();
 }
 
 engine::EditBox* GameAgainstServer::nickBox(CCreateRoleUI* role) {

@@ -70,6 +70,9 @@ class GameAgainstServer : public ::testing::Test {
   CCreateRoleUI* firstStartToRoleCreation(const std::function<void(CLoginUI*)>& atLogin = {});
   // The same, then the suggested nickname confirmed; true once the game scene runs.
   bool firstStartWithARole();
+  // The menu state with `layer` shown (as the menu's buttons open it, the first-run tutorial
+  // set aside); true once the menu scene runs, so that touches reach it, and has settled.
+  bool toMenu(int layer);
   static engine::EditBox* nickBox(CCreateRoleUI* role);
 
   // The server's coin ledger: for every account the deltas sum to the balance, and the last
