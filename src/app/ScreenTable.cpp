@@ -22,6 +22,8 @@
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
+#include "ui/rewards/CFirstCharge.h"
+#include "ui/rewards/CUI01_11.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
 #include "ui/social/CEventsPost.h"
@@ -51,12 +53,12 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_NewMatch, "CUI01_05", screen<CUI01_05>},
     {eLT_MatchRounds, "CUI01_06", screen<CUI01_06>},
     {eLT_Tools, "CUI01_07", screen<CUI01_07>},
-    {eLT_GiftBag, "CUI01_11", nullptr},
+    {eLT_GiftBag, "CUI01_11", screen<CUI01_11>},
     {eLT_MsgBoard, "CMsgBoard", screen<CMsgBoard>},
     {eLT_PersonalInfo, "CPersonalInfo", screen<CPersonalInfo>},
     {eLT_CoinsShop, "CCoinsShop", nullptr},
     {eLT_EventsPost, "CEventsPost", screen<CEventsPost>},
-    {eLT_FirstCharge, "CFirstCharge", nullptr},
+    {eLT_FirstCharge, "CFirstCharge", screen<CFirstCharge>},
     {eLT_Help, "CHelpDocumentUI", screen<CHelpDocumentUI>},
     {eLT_HeadImgShop, "CHeadImgShop", screen<CHeadImgShop>},
     {eLT_Rank, "CRank", screen<CRank>},

@@ -322,6 +322,11 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       layers()->dispath(eLT_RankChallenge, 507, nullptr);
       break;
     case 1017:
+      // The reward's coins are in the server's balance.
+      if (status == kStatusOk) {
+        CAccountData::instance()->coin = integer(reply, "coin");
+        setGameCoins(CAccountData::instance()->coin);
+      }
       layers()->dispath(eLT_FirstCharge, 508, statusData);
       break;
     case 1018: {

@@ -17,9 +17,7 @@ namespace {
 // The ids whose screen is still a CPlaceholderUI, one a line.
 // clang-format off
 const std::set<int> kPlaceholderIds = {
-    eLT_GiftBag,
     eLT_CoinsShop,
-    eLT_FirstCharge,
     eLT_RewardOrder,
     eLT_CollectedWord,
     eLT_WeekReward,
