@@ -2,6 +2,7 @@
 // absence of loss asserted) and the kill-during-writes test (the program killed while clients
 // write; after a restart every acknowledged write is there and the ledger still sums).
 #include "tests/server/ServerFixture.h"
+#include "tests/server/ServerTestSupport.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -142,17 +143,7 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
   Spawned program;
   const int port = program.start(data);
   ASSERT_GT(port, 0) << "the program printed no address";
-  auto connect = [&] {
-    auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
-    c->set_ca_cert_path((data + "/ca.pem").c_str());
-    c->enable_server_certificate_verification(true);
-    c->set_keep_alive(true);
-    c->set_tcp_nodelay(true);
-    c->set_connection_timeout(60);
-    c->set_read_timeout(60);
-    c->set_write_timeout(60);
-    return c;
-  };
+  auto connect = [&] { return verifiedClient(port, data + "/ca.pem"); };
   // The banner comes after the port is bound and the certificates are written; the first
   // connection waits in the accept queue until the program serves.
   ASSERT_TRUE(connect()->Post("/api/game/check_version", "version=v1",
