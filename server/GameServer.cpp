@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -89,6 +88,7 @@ GameServer::GameServer(Options options) : options_(std::move(options)) {
                                    ? (fs::path(options_.dataDir) / "game.db").string()
                                    : settings_.database;
   storage_ = std::make_unique<Storage>(location, settings_.databaseConnections);
+  clock_.sync(*storage_->acquire());
   http_ = std::make_unique<httplib::SSLServer>(certificates.certificate.c_str(),
                                                certificates.privateKey.c_str());
   if (!http_->is_valid()) throw std::runtime_error("the TLS server could not load its certificate");
@@ -97,9 +97,7 @@ GameServer::GameServer(Options options) : options_(std::move(options)) {
 
 GameServer::~GameServer() { stop(); }
 
-int64_t GameServer::now() const {
-  return static_cast<int64_t>(std::time(nullptr)) + clockOffset_.load();
-}
+int64_t GameServer::now() const { return clock_.seconds() + clockOffset_.load(); }
 
 std::string GameServer::publicAddress() const {
   if (!settings_.publicAddress.empty()) return settings_.publicAddress;
@@ -119,6 +117,7 @@ nlohmann::json GameServer::runWithoutStorage(const httplib::Request& req,
                                              const std::function<nlohmann::json(Call&)>& work) {
   // The handler touches no table; an idle connection stands in for the type and is not used.
   Storage::Lease lease = storage_->acquire();
+  if (clock_.stale()) clock_.sync(*lease);
   Call call(req, FormBody::parse(req.body), *this, *lease, now());
   nlohmann::json reply = work(call);
   if (!reply.contains("status")) reply["status"] = status::ok;
@@ -130,6 +129,7 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
   const bool multipart = req.is_multipart_form_data();
   const FormBody form = multipart ? FormBody() : FormBody::parse(req.body);
   Storage::Lease lease = storage_->acquire();
+  if (clock_.stale()) clock_.sync(*lease);
   // A conflict rolls the whole request back, so running it again sees the other's result.
   for (int attempt = 1;; ++attempt) {
     try {

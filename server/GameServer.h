@@ -5,6 +5,7 @@
 
 #include "server/FormBody.h"
 #include "server/Settings.h"
+#include "server/SharedClock.h"
 #include "server/Storage.h"
 
 #include <nlohmann/json.hpp>
@@ -146,8 +147,9 @@ class GameServer {
              const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
              bool database = true);
 
+  // The database's time (SharedClock) plus advanceClock()'s offset.
   int64_t now() const;
-  // Moves the server's clock (tests: a day later, a vitality period later).
+  // Moves this process's clock (tests: a day later, a vitality period later).
   void advanceClock(int64_t seconds) { clockOffset_ += seconds; }
 
  private:
@@ -167,6 +169,7 @@ class GameServer {
   std::vector<Route> routes_;
   std::string authorityPath_;
   std::thread thread_;
+  SharedClock clock_;
   std::atomic<int64_t> clockOffset_{0};
   std::atomic<uint64_t> nextRequestId_{1};
   int port_ = 0;

@@ -149,6 +149,13 @@ class PostgresConnection final : public Connection {
   }
   int changes() const override { return changes_; }
   void begin() override { exec("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+  // The server's clock as it reads now (now() would be the transaction's start).
+  int64_t clockMillis() override {
+    Statement clock =
+        prepare("SELECT CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)");
+    clock.step();
+    return clock.integer(0);
+  }
   int schemaVersion() override {
     exec("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
     Statement version = prepare("SELECT COALESCE(MAX(version), 0) FROM schema_version");

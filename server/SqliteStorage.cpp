@@ -99,6 +99,11 @@ class SqliteConnection final : public Connection {
     }
   }
   int changes() const override { return sqlite3_changes(db_); }
+  int64_t clockMillis() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
   void begin() override {
     busySince_ = {};
     exec("BEGIN IMMEDIATE");

@@ -98,6 +98,9 @@ class Connection {
   virtual void begin() = 0;
   void commit() { exec("COMMIT"); }
   void rollback() { exec("ROLLBACK"); }
+  // The database's wall clock in milliseconds since 1970: the one clock of every process that
+  // shares the database (SQLite's file lives on this machine, so it is this machine's clock).
+  virtual int64_t clockMillis() = 0;
   // Schema version bookkeeping and the back end's reading of the shared schema text.
   virtual int schemaVersion() = 0;
   virtual void setSchemaVersion(int version) = 0;
