@@ -20,6 +20,10 @@ constexpr int rewardOrder = 3;
 constexpr int rankPrimary = 4;
 constexpr int rankMiddle = 5;
 }  // namespace matchType
+constexpr bool isRankChallenge(int type) {
+  return type == matchType::rankAdvanced || type == matchType::rankPrimary ||
+         type == matchType::rankMiddle;
+}
 
 // Rank classes of the daily challenge, by the level the player chose first that day.
 enum RankClass { lowNewbie = 0, highNewbie = 1, ace = 2, elite = 3 };

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include <sys/socket.h>
@@ -18,8 +19,20 @@ namespace server {
 
 namespace {
 
-// A request that keeps meeting conflicts gives up after this many runs (a few seconds).
-constexpr int kConflictAttempts = 12;
+// A request that keeps meeting conflicts gives up after this many runs (about a second).
+// PostgreSQL's serialisable transactions lock index pages, not only rows, for what they read:
+// while tables are small, requests of different players share pages and meet conflicts that
+// are no real race, and a burst of them can take a dozen runs.
+constexpr int kConflictAttempts = 30;
+
+// The pause before run `attempt` + 1: random, so that requests that met each other do not meet
+// again in step, and growing, up to 20 ms.
+std::chrono::microseconds conflictPause(int attempt) {
+  thread_local std::minstd_rand random{std::random_device{}()};
+  const int ceiling = std::min(20000, 100 << std::min(attempt, 8));
+  return std::chrono::microseconds(
+      std::uniform_int_distribution<int>(ceiling / 4, ceiling)(random));
+}
 
 nlohmann::json failure(int code) { return nlohmann::json{{"status", code}}; }
 
@@ -139,10 +152,11 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
       nlohmann::json reply = work(call);
       if (!reply.contains("status")) reply["status"] = status::ok;
       transaction.commit();
+      if (call.afterCommit) call.afterCommit(call, reply);
       return reply;
     } catch (const StorageConflict&) {
       if (attempt == kConflictAttempts) throw;
-      std::this_thread::sleep_for(std::chrono::microseconds(100 * attempt * attempt));
+      std::this_thread::sleep_for(conflictPause(attempt));
     }
   }
 }
@@ -183,9 +197,9 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
     } catch (const Refusal& refusal) {
       reply = failure(refusal.code);
     } catch (const std::exception& error) {
-      if (!options_.quiet)
-        std::fprintf(stderr, "game-server #%llu failed: %s\n", static_cast<unsigned long long>(id),
-                     error.what());
+      // Logged even when quiet: a request that fails this way is a fault to look into.
+      std::fprintf(stderr, "game-server #%llu %s failed: %s\n", static_cast<unsigned long long>(id),
+                   req.path.c_str(), error.what());
       reply = failure(status::badRequest);
     }
   }

@@ -74,6 +74,11 @@ class Call {
   const Settings& settings;
   const int64_t now;
   int64_t accountId = 0;  // from the token; 0 on the paths without one
+  // Runs after the commit, outside the transaction, and may add to the reply: for reads of what
+  // other players write at the same moment that no write of this request depends on. Inside the
+  // serialisable transaction such a read (a whole rank class) would make every concurrent writer
+  // in its range conflict with every other.
+  void (*afterCommit)(Call&, nlohmann::json&) = nullptr;
 
   int64_t day() const { return now / 86400; }
   // The client's address: the peer's, or the last X-Forwarded-For entry when the peer is a

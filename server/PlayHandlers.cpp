@@ -402,6 +402,18 @@ int64_t advanceCollection(Collection& stored, int64_t phrase, int64_t shown, int
   return 30 * glyphs;
 }
 
+// Outside the match end's transaction, since no write depends on them and their reads span
+// other players' rows: the place in today's rank class (live on every answer, a repeat's too)
+// and dropping the account's replies older than the retry window (never answered again).
+void afterMatchEnd(Call& call, nlohmann::json& reply) {
+  if (isRankChallenge(static_cast<int>(call.number("match_type", 1, 5))))
+    fillRankStanding(call, reply);
+  call.db.prepare("DELETE FROM match_end_replies WHERE acct_id = ? AND created < ?")
+      .bind(call.accountId)
+      .bind(call.now - call.settings.matchEndRetrySeconds)
+      .run();
+}
+
 nlohmann::json matchEnd(Call& call) {
   const int64_t matchId = call.number("match_id", 0, 1LL << 50);
   const int64_t characterNum = call.number("character_num", 0, 1000);
@@ -440,7 +452,10 @@ nlohmann::json matchEnd(Call& call) {
     stored.bind(call.accountId)
         .bind(requestHash)
         .bind(call.now - call.settings.matchEndRetrySeconds);
-    if (stored.step()) return nlohmann::json::parse(stored.text(0));
+    if (stored.step()) {
+      call.afterCommit = afterMatchEnd;
+      return nlohmann::json::parse(stored.text(0));
+    }
   }
 
   Collection collection{0, 0};
@@ -469,8 +484,6 @@ nlohmann::json matchEnd(Call& call) {
   int64_t expAdd = 0;   // and what the reply shows, with a whole match's share
   int64_t levelUpCoins = 0;
   int matchStatus = 0, round = 0;
-  int rangeNumber = 0;
-  int64_t rangeMin = 0;
   if (type == matchType::oneAgainstOne) {
     MatchBonus bonus;
     const Match match = playRound(call, matchId, mark, bonus);
@@ -488,9 +501,7 @@ nlohmann::json matchEnd(Call& call) {
   } else {
     call.optionalText("tool_id", 256);
     useVitality(call, call.accountId);
-    const RankResult result = recordRankScore(call, type, mark);
-    rangeNumber = result.rank;
-    rangeMin = result.minScore;
+    recordRankScore(call, type, mark);
     gameExp = expAdd = 5 + std::min<int64_t>(45, lines / 4);
   }
 
@@ -541,15 +552,10 @@ nlohmann::json matchEnd(Call& call) {
   reply["hishiscore"] = previousBest;
   reply["match_status"] = matchStatus;
   reply["round"] = round;
-  reply["range_number"] = rangeNumber;
-  reply["range_min_score"] = rangeMin;
+  reply["range_number"] = 0;
+  reply["range_min_score"] = 0;
   reply["vitality"] = vitality.points;
   reply["vitality_seconds"] = vitality.secondsToNext;
-  // Replies older than the retry window are never answered again.
-  call.db.prepare("DELETE FROM match_end_replies WHERE acct_id = ? AND created < ?")
-      .bind(call.accountId)
-      .bind(call.now - call.settings.matchEndRetrySeconds)
-      .run();
   call.db
       .prepare(
           "INSERT INTO match_end_replies (acct_id, request_hash, reply, created) "
@@ -560,6 +566,7 @@ nlohmann::json matchEnd(Call& call) {
       .bind(reply.dump())
       .bind(call.now)
       .run();
+  call.afterCommit = afterMatchEnd;
   return reply;
 }
 

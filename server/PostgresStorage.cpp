@@ -76,8 +76,11 @@ class PostgresConnection;
 
 class PostgresStatement final : public PreparedStatement {
  public:
-  PostgresStatement(PostgresConnection& owner, std::string name, int parameters)
-      : owner_(owner), name_(std::move(name)), values_(static_cast<size_t>(parameters)) {}
+  PostgresStatement(PostgresConnection& owner, std::string name, const char* sql, int parameters)
+      : owner_(owner),
+        name_(std::move(name)),
+        sql_(sql),
+        values_(static_cast<size_t>(parameters)) {}
 
   void bindInteger(int index, int64_t value) override { set(index, std::to_string(value)); }
   void bindReal(int index, double value) override {
@@ -119,6 +122,7 @@ class PostgresStatement final : public PreparedStatement {
 
   PostgresConnection& owner_;
   std::string name_;
+  const char* sql_;  // the statement's text, for messages (never its values)
   std::vector<std::string> values_;
   Result result_{nullptr, &PQclear};
   int row_ = -1;
@@ -188,7 +192,7 @@ class PostgresConnection final : public Connection {
     const std::string text = numberPlaceholders(sql, parameters);
     std::string name = "s" + std::to_string(++statements_);
     check(connection_, PQprepare(connection_, name.c_str(), text.c_str(), 0, nullptr), sql);
-    return std::make_unique<PostgresStatement>(*this, std::move(name), parameters);
+    return std::make_unique<PostgresStatement>(*this, std::move(name), sql, parameters);
   }
 
  private:
@@ -210,7 +214,7 @@ bool PostgresStatement::step() {
     result_ = check(owner_.raw(),
                     PQexecPrepared(owner_.raw(), name_.c_str(), static_cast<int>(values.size()),
                                    values.data(), nullptr, nullptr, 0),
-                    name_.c_str());
+                    sql_);
     owner_.setChanges(std::atoi(PQcmdTuples(result_.get())));
   }
   ++row_;

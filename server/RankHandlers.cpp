@@ -447,7 +447,7 @@ void settleRankDays(Call& call) {
   }
 }
 
-RankResult recordRankScore(Call& call, int type, int64_t score) {
+void recordRankScore(Call& call, int type, int64_t score) {
   const int level = accountLevel(call, call.accountId);
   if (level < requiredLevel(type)) throw Refusal{status::notAllowed};
   int rankClass = -1;
@@ -466,9 +466,15 @@ RankResult recordRankScore(Call& call, int type, int64_t score) {
       .bind(score)
       .bind(call.now)
       .run();
-  const auto entries = classEntries(call, call.day(), rankClass, 3);
-  return {rankOf(call, call.day(), rankClass, call.accountId),
-          entries.size() >= 3 ? entries.back().score : 0};
+}
+
+void fillRankStanding(Call& call, nlohmann::json& reply) {
+  int rankClass = -1;
+  playerEntry(call, call.day(), call.accountId, &rankClass);
+  const auto entries =
+      rankClass < 0 ? std::vector<Entry>() : classEntries(call, call.day(), rankClass, 3);
+  reply["range_number"] = rankClass < 0 ? 0 : rankOf(call, call.day(), rankClass, call.accountId);
+  reply["range_min_score"] = entries.size() >= 3 ? entries.back().score : 0;
 }
 
 int64_t settleRewardOrder(Call& call, int64_t targetId, int64_t score) {

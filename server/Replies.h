@@ -21,12 +21,12 @@ int64_t plausibleScoreLimit(Call& call, int64_t lines, int64_t mushrooms);
 
 // Settles every finished day's rank classes into awards (idempotent).
 void settleRankDays(Call& call);
-// Records a rank-challenge score for today; returns the player's rank in the class.
-struct RankResult {
-  int rank;
-  int64_t minScore;  // score of the last place that wins an award (0 while fewer players)
-};
-RankResult recordRankScore(Call& call, int matchType, int64_t score);
+// Records a rank-challenge score for today (the first challenge of the day fixes the class).
+void recordRankScore(Call& call, int matchType, int64_t score);
+// Fills "range_number" (the player's place in today's class) and "range_min_score" (the score of
+// the last place that wins an award, 0 while fewer players). A read of the whole class that no
+// write depends on: match ends run it after their commit (Call::afterCommit).
+void fillRankStanding(Call& call, nlohmann::json& reply);
 // Applies a reward-order result; returns the experience earned (0 when the target was missed).
 int64_t settleRewardOrder(Call& call, int64_t targetId, int64_t score);
 
