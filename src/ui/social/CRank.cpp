@@ -100,8 +100,10 @@ void CRank::selectTab(int tab) {
 }
 
 void CRank::handleEvents(int eventId, void*) {
+  // A board that arrives after the player chose another tab waits in its record: showing it
+  // would put one board under another board's tab.
   for (int t = 0; t < 3; ++t)
-    if (eventId == kBoardEvents[t]) showBoard(t);
+    if (eventId == kBoardEvents[t] && t == currentTab_) showBoard(t);
 }
 
 void CRank::showBoard(int tab) {

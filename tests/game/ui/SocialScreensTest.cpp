@@ -22,6 +22,7 @@
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
+#include "tables/LogicTableMgr.h"
 #include "tests/game/ui/GameScreensTestSupport.h"
 #include "tests/support/UiInspect.h"
 #include "ui/shop/HeadEffectInfo.h"
@@ -99,6 +100,23 @@ TEST_F(SocialScreensTest, RankingsShowTheOwnPlaceOrNoneAndFetchEachBoardOncePerV
   tap(rank->getTab(CRank::eTab_Score));
   EXPECT_EQ(requests(1023).size(), 1u) << "a board fetched during this visit is not asked again";
   EXPECT_EQ(requests(1025).size(), 1u);
+
+  // A board that comes late, after another tab was chosen, stays out of sight.
+  tap(rank->getTab(CRank::eTab_Prestige));
+  tap(rank->getTab(CRank::eTab_Score));
+  answer(1024,
+         "{\"status\":0,\"list\":[{\"id\":7,\"nick\":\"Me\",\"prestige\":5}],"
+         "\"prestige\":5}");
+  EXPECT_TRUE(rank->getList(CRank::eTab_Score)->isVisible());
+  EXPECT_FALSE(rank->getList(CRank::eTab_Prestige)->isVisible());
+  EXPECT_EQ(rank->getOwnPlace(), -1);
+  tap(rank->getTab(CRank::eTab_Prestige));
+  EXPECT_EQ(requests(1024).size(), 1u) << "the late board was kept";
+  EXPECT_TRUE(rank->getList(CRank::eTab_Prestige)->isVisible());
+  EXPECT_EQ(rank->getOwnPlace(), 0);
+  EXPECT_EQ(labelText(own->getChildByTag(CRank::kOwnValueTag)),
+            LogicTableMgr::getInstance()->getPrestigeRow(5).name +
+                strFormat(text("RANK_PRESTIGE_TITLE").c_str(), 5));
 
   rank->backCall(nullptr);
   harness.stepFrames(2);
