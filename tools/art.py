@@ -48,6 +48,15 @@ PICTURES = {
     "itemBgV.png": lambda: p.panel(600, 110, colour=(255, 240, 210), radius=18),
     # Yesterday's three panels stand 195 apart: each must be narrower than that.
     "rank_sg_panel.png": lambda: p.panel(180, 210, colour=(255, 240, 210), radius=18),
+    # The rankings, rank state and notice backgrounds fill the screen; the message bubble sits
+    # between the two heads of its row; the experience bar fills its frame.
+    "rank_list_bg.png": lambda: p.panel(620, 900, colour=(235, 250, 250), edge=(60, 150, 160)),
+    "rank_tod_state_bg.png": lambda: p.panel(620, 900, colour=(250, 245, 225), edge=(170, 120, 40)),
+    "rank_yes_state_bg.png": lambda: p.panel(620, 900, colour=(245, 240, 250), edge=(120, 90, 170)),
+    "events_post_bg.png": lambda: p.panel(480, 620, colour=(255, 248, 230)),
+    "msg_con_bg.png": lambda: p.panel(400, 110, colour=(250, 250, 255), edge=(120, 140, 200), radius=30),
+    "personal_blood_bg.png": lambda: p.bar(220, 24, (90, 80, 70)),
+    "personal_blood.png": lambda: p.bar(200, 18, (220, 70, 60)),
     "public_Error_Btn.png": lambda: p.button(180, 70, "OK"),
     "public_Error_Btn1.png": lambda: p.button(180, 70, "OK"),
     "public_Error_Btn2.png": lambda: p.button(180, 70, "OK", pressed=True),

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr engine::Color3B kBrown{138, 68, 0};
+// The counts and rates have no colour of their own: dark, to read on the light card.
+constexpr engine::Color3B kDark{81, 38, 5};
 
 struct LabelPlace {
   int tag;
@@ -171,7 +173,7 @@ void CPersonalInfo::buildFixedPart() {
   for (const LabelPlace& place : kLabels) {
     auto* text = engine::LabelTTF::create(place.first, "Helvetica", place.size);
     text->setPosition(place.x, place.y);
-    if (place.brown) text->setColor(kBrown);
+    text->setColor(place.brown ? kBrown : kDark);
     addChild(text, 3, place.tag);
   }
 }
