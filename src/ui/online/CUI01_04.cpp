@@ -9,13 +9,10 @@
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "app/CStringManager.h"
-#include "app/Platform.h"
-#include "engine/core/Actions.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
 #include "net/CNetDelegate.h"
@@ -28,21 +25,6 @@ namespace {
 constexpr engine::Color3B kNickColour{81, 38, 5};
 constexpr engine::Color3B kDescColour{11, 84, 126};
 constexpr engine::Color3B kTimeColour{105, 9, 46};
-constexpr unsigned kCountdownId = 7;
-constexpr int kCountBadgeTag = 77;
-
-struct BottomButton {
-  const char* normal;
-  const char* selected;
-  int layer;
-};
-constexpr BottomButton kBottomBar[] = {
-    {"tianbang_btn1.png", "tianbang_btn2.png", eLT_RankChallenge},
-    {"xuansl_btn1.png", "xuansl_btn2.png", eLT_RewardOrder},
-    {"rankChallenge_wlms1.png", "rankChallenge_wlms2.png", eLT_MatchLobby},
-    {"rankChallenge_gkjc1.png", "rankChallenge_gkjc2.png", eLT_MissionSelect},
-    {"rankchallenge_shop.png", "rankchallenge_shop1.png", eLT_HeadImgShop},
-};
 
 struct TabButton {
   const char* selected;
@@ -55,20 +37,6 @@ constexpr TabButton kTabs[] = {
 };
 
 CLayerManager* layers() { return CLayerManager::getInst(); }
-int tagOf(engine::Ref* sender) {
-  auto* node = dynamic_cast<engine::Node*>(sender);
-  return node != nullptr ? node->getTag() : -1;
-}
-
-// "tips_Num.png" with `count` on it, or null for no count.
-engine::Node* countBadge(int count) {
-  if (count <= 0) return nullptr;
-  engine::Sprite* badge = engine::Sprite::create("tips_Num.png");
-  auto* number = engine::LabelTTF::create(strFormat("%d", count), "Helvetica", 26);
-  number->setPosition(20, 25);
-  badge->addChild(number, 1);
-  return badge;
-}
 
 }  // namespace
 
@@ -117,9 +85,12 @@ int CUI01_04::expPercent(int exp, int prevExp, int nextExp) {
 
 // --- building -----------------------------------------------------------------------------------
 
+CUI01_04::~CUI01_04() { forgetPopUps(this); }
+
 bool CUI01_04::init() {
   if (!CBaseUI::init()) return false;
   tab_ = kTabMyTurn;
+  frame_.build(this, eLT_MatchLobby, 11);
   buildStaticUI();
   loadGameListInfo();
   updateTable();
@@ -128,7 +99,6 @@ bool CUI01_04::init() {
                    ? GlobalSchedule::getGlobalInstance()->getCountdown()
                    : 0);
   refreshBadges();
-  sideMenuClosed_ = true;
   GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance();
   const int interval = CStringManager::getInst()->getInt("1V1JGSJSX");
   if (schedule == nullptr || schedule->getSecond1() > interval) {
@@ -142,15 +112,12 @@ void CUI01_04::buildStaticUI() {
   auto* background = engine::Sprite::create("msg_bg.png");
   background->setPosition(320, 480);
   addChild(background, 0);
-  auto* start =
-      menuItemImage("game_list_zrdz1.png", "game_list_zrdz2.png", 320, 199, kStartTag, false);
-  auto* coin = menuItemImage("coinCharge1.png", "coinCharge2.png", 600, 924, kCoinTag, false);
-  engine::Menu* menu = engine::Menu::create({start, coin});
+  engine::Menu* menu = engine::Menu::create(
+      {menuItemImage("game_list_zrdz1.png", "game_list_zrdz2.png", 320, 199, kStartTag, false)});
   for (int i = 0; i < kTabCount; ++i) {
     menu->addChild(menuItemImage(kTabs[i].normal, kTabs[i].selected,
                                  153 + 170 * static_cast<float>(i), 669, kTabFirstTag + i, false));
   }
-  buildBottomBar(menu);
   menu->setPosition(0, 0);
   addChild(menu, 5, kMenuTag);
   setMainMenu(menu);
@@ -158,36 +125,14 @@ void CUI01_04::buildStaticUI() {
   invitation->setColor(kNickColour);
   invitation->setPosition(320, 150);
   addChild(invitation, 5);
-
-  // The side-menu button with its running arrow.
-  sideButton_ =
-      getButton([this](engine::Ref*) { toggleSideMenu(); }, "side_an2.png", "side_an2.png");
-  sideButton_->setPosition(17, 480);
-  std::vector<std::string> frames;
-  for (int i = 0; i <= 10; ++i) frames.push_back(strFormat("menuSlider_%d.png", i));
-  if (engine::Sprite* arrow = createAni(frames, "menuSlider.plist", 0.1f, 0, true)) {
-    arrow->setScale(0.6f);
-    arrow->setPosition(sideButton_->getContentSize().width / 2,
-                       sideButton_->getContentSize().height / 2);
-    sideButton_->addChild(arrow, 3);
-  }
-  addChild(sideButton_, 100000, kSideButtonTag);
-}
-
-void CUI01_04::buildBottomBar(engine::Node* menu) {
-  for (int j = 0; j < 5; ++j) {
-    engine::MenuItem* item =
-        menuItemImage(kBottomBar[j].normal, kBottomBar[j].selected,
-                      77 + 125 * static_cast<float>(j), 65, kBottomBarFirstTag + j, false);
-    if (j == kOwnBottomTag) item->setEnabled(false);
-    menu->addChild(item);
-  }
 }
 
 void CUI01_04::show(bool flag) {
   CBaseUI::show(flag);
-  // Built afresh each time it is shown.
-  if (!flag) removeAtNextFrame(this);
+  if (flag) return;
+  // Built afresh each time it is shown; the pop-ups that answer it go first.
+  closePopUps(this);
+  removeAtNextFrame(this);
 }
 
 // --- the lists ----------------------------------------------------------------------------------
@@ -379,80 +324,43 @@ void CUI01_04::playAgain(unsigned idx) {
 void CUI01_04::loadPlayerPanel() {
   const CAccountData* account = CAccountData::instance();
   if (account->status != 0) return;
-  removeTagged(this, kPanelTag);
-  engine::Node* panel = engine::Node::create();
-  addChild(panel, 4, kPanelTag);
-  auto* coins = engine::LabelTTF::create(strFormat("%d", account->coin), "Helvetica", 34);
-  coins->setPosition(500, 924);
-  panel->addChild(coins, 1, kPanelCoinsTag);
-  CGameDataManager::getInst()->getDataMatchGameInfo()->coins = account->coin;
-  auto* nick = engine::LabelTTF::create(account->nick, "Helvetica", 32);
-  nick->setPosition(193, 909);
-  panel->addChild(nick, 1, kPanelNickTag);
-  auto digits = [&](int value, float scale, engine::Vec2 at, int tag) {
-    auto* label = engine::LabelAtlas::create(strFormat("%d", value), "digit_03.png", 47, 58, '0');
-    label->setAnchorPoint({0.5f, 0.5f});
-    label->setScale(scale);
-    label->setPosition(at);
-    panel->addChild(label, 2, tag);
-  };
-  digits(account->winner, 0.35f, {215, 710}, kPanelWinsTag);
-  digits(account->loser, 0.35f, {438, 710}, kPanelLossesTag);
-  const int self = account->acctId;
-  CCButton* head =
-      headButton(account->picId, 0.55f, [self](engine::Ref*) { openPersonalInfo(self); });
-  head->setPosition(70, 903);
-  panel->addChild(head, 1);
-  engine::Sprite* levelPlate = engine::Sprite::create("rankChallenge_lvbg.png");
-  levelPlate->setPosition(95, 878);
-  panel->addChild(levelPlate, 2);
-  digits(account->level, 0.25f, {95, 878}, kPanelLevelTag);
   const int percent = expPercent(account->exp, account->prevExp, account->nextExp);
-  auto* bar = engine::ProgressTimer::create(engine::Sprite::create("game_list_exp.png"));
-  bar->setType(engine::ProgressTimer::Type::Bar);
-  bar->setMidpoint({0, 0.5f});
-  bar->setBarChangeRate({1, 0});
-  bar->setAnchorPoint({0, 0.5f});
-  bar->setPosition(158, 871);
-  bar->setPercentage(static_cast<float>(percent));
-  panel->addChild(bar, 1, kPanelExpBarTag);
-  auto* share = engine::LabelTTF::create(strFormat("%d%%", percent), "Helvetica", 20);
-  share->setPosition(152, 870);
-  panel->addChild(share, 2, kPanelExpTag);
+  frame_.fillPlayer(account->nick, account->level, percent, account->coin, account->picId);
+  CGameDataManager::getInst()->getDataMatchGameInfo()->coins = account->coin;
   CGameDataManager::getInst()->getDataMatchGameInfo()->expPercent = percent;
+  removeTagged(this, kRecordTag);
+  engine::Node* record = engine::Node::create();
+  addChild(record, 4, kRecordTag);
+  const struct {
+    int value;
+    float x;
+    int tag;
+  } counts[] = {{account->winner, 215, kWinsTag}, {account->loser, 438, kLossesTag}};
+  for (const auto& count : counts) {
+    auto* label =
+        engine::LabelAtlas::create(strFormat("%d", count.value), "digit_03.png", 47, 58, '0');
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setScale(0.35f);
+    label->setPosition(count.x, 710);
+    record->addChild(label, 1, count.tag);
+  }
 }
 
 void CUI01_04::loadVitality(int countdownSeconds) {
   const CRankChallengeData* rank = CRankChallengeData::instance();
   if (rank->status != 0) return;
-  const int vitality = GlobalSchedule::clampVitality(rank->vitality);
-  removeTagged(this, kVitalityTag);
-  removeTagged(this, kCountdownTag);
-  engine::Node* row = engine::Node::create();
-  row->setPosition(398, 879);
-  for (int i = 0; i < vitality; ++i) {
-    engine::Sprite* point = engine::Sprite::create("rankChallenge_x1.png");
-    point->setPosition(36 * static_cast<float>(i), 0);
-    row->addChild(point);
-  }
-  addChild(row, 4, kVitalityTag);
-  if (vitality < GlobalSchedule::kVitalityMax && countdownSeconds > 0) {
-    CTimeManager* countdown =
-        CTimeManager::instance(this, static_cast<float>(countdownSeconds), kCountdownId);
-    countdown->setPosition(518, 850);
-    addChild(countdown, 4, kCountdownTag);
-  }
+  frame_.rebuildVitality(rank->vitality, countdownSeconds, {398, 879}, this);
 }
 
-void CUI01_04::timeEnd(unsigned id) {
-  if (id != kCountdownId) return;
+void CUI01_04::timeEnd(unsigned) {
   const int period = GlobalSchedule::vitalityPeriod();
   if (GlobalSchedule* schedule = GlobalSchedule::getGlobalInstance())
     schedule->setCountdown(period);
   CRankChallengeData* rank = CRankChallengeData::instance();
   rank->vitality = GlobalSchedule::clampVitality(rank->vitality + 1);
+  CRewardOrderData::instance()->vitality = rank->vitality;
   // The countdown widget calls from its own tick: it goes at the next frame.
-  if (engine::Node* old = getChildByTag(kCountdownTag)) removeAtNextFrame(old);
+  if (engine::Node* old = getChildByTag(COnlineFrame::kCountdownTag)) removeAtNextFrame(old);
   loadVitality(period);
 }
 
@@ -461,43 +369,7 @@ void CUI01_04::enterForeground() {
   loadVitality(schedule != nullptr ? schedule->getCountdown() : 0);
 }
 
-void CUI01_04::refreshBadges() {
-  auto* menu = static_cast<engine::Menu*>(getChildByTag(kMenuTag));
-  if (engine::Node* own = menu->getChildByTag(kOwnBottomTag)) {
-    removeTagged(own, kCountBadgeTag);
-    if (engine::Node* badge = countBadge(CNetGameTipsNumData::instance()->count)) {
-      badge->setPosition(22, 32);
-      own->addChild(badge, 5, kCountBadgeTag);
-    }
-  }
-  removeTagged(sideButton_, kCountBadgeTag);
-  if (engine::Node* badge = countBadge(CTipsNumData::instance()->pending)) {
-    badge->setPosition(5, 110);
-    badge->setVisible(sideMenuClosed_);
-    sideButton_->addChild(badge, 5, kCountBadgeTag);
-  }
-}
-
-void CUI01_04::toggleSideMenu() {
-  const bool opening = sideMenuClosed_;
-  sideButton_->setState(CCButton::kStateDisabled);
-  if (opening) {
-    sideButton_->setImageForState(engine::Sprite::create("side_an1.png"), CCButton::kStateNormal);
-    auto* shade = engine::ColorLayer::create({0, 0, 0, 100});
-    addChild(shade, 99999, kShadeTag);
-  } else {
-    removeTagged(this, kShadeTag);
-    sideButton_->setImageForState(engine::Sprite::create("side_an2.png"), CCButton::kStateNormal);
-  }
-  sideMenuClosed_ = !sideMenuClosed_;
-  const float travel = opening ? kSideMenuTravel : -kSideMenuTravel;
-  sideButton_->runAction(engine::Sequence::create(
-      {engine::MoveBy::create(0.2f, {travel, 0}), engine::CallFunc::create([this] {
-         if (engine::Node* badge = sideButton_->getChildByTag(kCountBadgeTag))
-           badge->setVisible(sideMenuClosed_);
-         sideButton_->setState(CCButton::kStateNormal);
-       })}));
-}
+void CUI01_04::refreshBadges() { frame_.refreshBadges(); }
 
 // --- messages and buttons -----------------------------------------------------------------------
 
@@ -523,26 +395,12 @@ void CUI01_04::dispath(int type, void* data) {
 }
 
 void CUI01_04::menuCallBack(engine::Ref* sender) {
-  const int tag = tagOf(sender);
+  const int tag = senderTag(sender);
   if (tag >= kTabFirstTag && tag < kTabFirstTag + kTabCount) {
     selectTab(tag - kTabFirstTag);
-  } else if (tag >= kBottomBarFirstTag && tag < kBottomBarFirstTag + 5) {
-    if (tag == kOwnBottomTag) return;
-    layers()->showUI(kBottomBar[tag].layer, true);
-    layers()->showUI(eLT_MatchLobby, false);
   } else if (tag == kStartTag) {
     layers()->showUI(eLT_MatchLobby, false);
     layers()->showUI(eLT_NewMatch, true);
-  } else if (tag == kCoinTag) {
-    CLayerJumpBackData::instance()->layerId = eLT_MatchLobby;
-    const int kind = PlatformMgr::getInstance().getPlatform()->getAccountType();
-    if (kind == 6 || kind == 7) {
-      layers()->showUI(eLT_FBPay, true);
-      layers()->showUI(eLT_MatchLobby, false);
-    } else {
-      layers()->showUI(eLT_MatchLobby, false);
-      layers()->showUI(eLT_CoinsShop, true);
-    }
   }
 }
 

@@ -1,7 +1,8 @@
-// CUI01_04: the match lobby (layer 7). The player's panel, the three match lists (my turn, the
-// opponent's turn, ended) in one table view per tab, the vitality row with its countdown, the
-// badges, the bottom bar and the side menu. Lists come from the combined one-against-one page,
-// fetched again only when the lobby's second counter has passed the "1V1JGSJSX" interval.
+// CUI01_04: the match lobby (layer 7). The three match lists (my turn, the opponent's turn,
+// ended) in one table view per tab, inside the frame the online bottom-bar screens share (player
+// panel, coins, bottom bar, side menu, badges, vitality row), with the player's wins and losses.
+// Lists come from the combined one-against-one page, fetched again only when the lobby's second
+// counter has passed the "1V1JGSJSX" interval.
 #pragma once
 
 #include <array>
@@ -12,43 +13,27 @@
 #include "app/CBaseUI.h"
 #include "engine/ui/TableView.h"
 #include "net/MatchRecords.h"
-
-class CCButton;
+#include "ui/online/COnlineFrame.h"
+#include "ui/online/CRankChallengeMenu.h"
 
 class CUI01_04 : public CBaseUI,
                  public engine::TableViewDataSource,
                  public engine::TableViewDelegate,
-                 public CTimeManagerDelegate {
+                 public CTimeManagerDelegate,
+                 public CRankChallengeMenuDelegate {
  public:
   static constexpr int kTabMyTurn = 0, kTabTheirTurn = 1, kTabEnded = 2, kTabCount = 3;
-  // Menu item tags: the bottom bar is 0 … 4 (the lobby's own button is 2), the tabs 1000 … 1002.
+  // Tags of the lobby's own menu (the start button and the tabs 1000 … 1002) and children.
   enum {
-    kBottomBarFirstTag = 0,
-    kOwnBottomTag = 2,
     kStartTag = 20,
-    kCoinTag = 21,
     kTabFirstTag = 1000,
     kMenuTag = 90,
-    kPanelTag = 91,
-    kVitalityTag = 92,
-    kCountdownTag = 93,
+    kRecordTag = 91,
     kTablesTag = 94,
     kEmptyTag = 95,
-    kSideButtonTag = 96,
-    kSideMenuTag = 97,
-    kBadgeTag = 98,
-    kShadeTag = 12309,
   };
-  // Player panel children.
-  enum {
-    kPanelCoinsTag = 1,
-    kPanelNickTag = 2,
-    kPanelWinsTag = 3,
-    kPanelLossesTag = 4,
-    kPanelLevelTag = 5,
-    kPanelExpBarTag = 6,
-    kPanelExpTag = 7
-  };
+  // The wins and losses, children of kRecordTag.
+  enum { kWinsTag = 1, kLossesTag = 2 };
   // Cell children.
   enum {
     kCellBackgroundTag = 1,
@@ -67,9 +52,9 @@ class CUI01_04 : public CBaseUI,
   // From this many seconds since the last move the opponent's-turn list offers a reminder
   // instead of the view button (12.5 days; the server gives the match up after 15).
   static constexpr int kRemindAfterSeconds = 1080000;
-  static constexpr float kSideMenuTravel = 350;
 
   static CUI01_04* create() { return engine::createObject<CUI01_04>(); }
+  ~CUI01_04() override;
   bool init() override;
   void show(bool flag) override;
   void dispath(int type, void* data) override;
@@ -77,6 +62,8 @@ class CUI01_04 : public CBaseUI,
   void backCall(engine::Ref* sender) override;
   void enterForeground() override;
   void timeEnd(unsigned id) override;
+  void rankChallengeMenuDelegate(int id) override { frame_.openFromSideMenu(id); }
+  void sideMenuButtonPressed() override { frame_.toggleSideMenu(); }
 
   // The list an entry belongs to (kTab…), or −1 when it is not listed.
   static int listOf(const CGameListInfo& entry);
@@ -92,7 +79,7 @@ class CUI01_04 : public CBaseUI,
     return lists_[static_cast<std::size_t>(tab)];
   }
   engine::TableView* getTable(int tab) const { return tables_[static_cast<std::size_t>(tab)]; }
-  bool isSideMenuClosed() const { return sideMenuClosed_; }
+  const COnlineFrame& getFrame() const { return frame_; }
   // Opens the match of row `idx` of the selected tab, as a touch on its cell does.
   void openMatch(unsigned idx);
 
@@ -104,13 +91,11 @@ class CUI01_04 : public CBaseUI,
 
  private:
   void buildStaticUI();
-  void buildBottomBar(engine::Node* menu);
   void loadGameListInfo();
   void updateTable();
   void loadPlayerPanel();
   void loadVitality(int countdownSeconds);
   void refreshBadges();
-  void toggleSideMenu();
   void fillCell(engine::TableViewCell* cell, unsigned idx);
   void remind(unsigned idx);
   void playAgain(unsigned idx);
@@ -119,6 +104,5 @@ class CUI01_04 : public CBaseUI,
   std::array<std::vector<CGameListInfo>, kTabCount> lists_;
   std::array<engine::TableView*, kTabCount> tables_{};  // children of the tables layer
   int tab_ = kTabMyTurn;
-  bool sideMenuClosed_ = true;
-  CCButton* sideButton_ = nullptr;  // a child
+  COnlineFrame frame_;
 };

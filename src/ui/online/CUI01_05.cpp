@@ -1,7 +1,6 @@
 // The new-match screen (see CUI01_05.h).
 #include "ui/online/CUI01_05.h"
 
-#include "Public/CPromptBoxLayer.h"
 #include "Public/GlobalSchedule.h"
 #include "account/KeywordShieldMgr.h"
 #include "app/CLayerManager.h"
@@ -12,6 +11,7 @@
 #include "net/CNetDelegate.h"
 #include "net/MatchRecords.h"
 #include "ui/game/GameUiHelpers.h"
+#include "ui/online/COnlineFrame.h"
 #include "ui/online/OnlineUiHelpers.h"
 
 namespace {
@@ -20,7 +20,6 @@ constexpr int kStatusOk = 0;
 constexpr int kStatusNoSuchFriend = 23;
 
 CLayerManager* layers() { return CLayerManager::getInst(); }
-void prompt(const char* key) { CPromptBoxLayer::instance(onlineText(key), {255, 255, 255}); }
 
 }  // namespace
 
@@ -72,13 +71,13 @@ void CUI01_05::createRandom() {
 bool CUI01_05::createWithFriend(const std::string& nick) {
   if (waiting_) return false;
   if (nick.empty()) {
-    prompt("TIPS_QINGSHURUNC");
+    promptKey("TIPS_QINGSHURUNC");
     return false;
   }
   // No nickname holds a listed word, so such a friend cannot exist: nothing is sent.
   std::string filtered = nick;
   if (!KeywordShieldMgr::getInst()->shield(filtered, '*')) {
-    prompt("TIPS_HHBCZ");
+    promptKey("TIPS_HHBCZ");
     return false;
   }
   randomMatch_ = false;
@@ -98,9 +97,9 @@ void CUI01_05::created(int status) {
   wait(false);
   removeTagged(this, kMaskTag);
   if (randomMatch_) {
-    prompt("TIPS_BSCJSB");
+    promptKey("TIPS_BSCJSB");
   } else {
-    prompt(status == kStatusNoSuchFriend ? "TIPS_HHBCZ" : "TIPS_YQHYSB");
+    promptKey(status == kStatusNoSuchFriend ? "TIPS_HHBCZ" : "TIPS_YQHYSB");
   }
 }
 
@@ -116,8 +115,7 @@ void CUI01_05::dispath(int type, void* data) {
 }
 
 void CUI01_05::menuCallBack(engine::Ref* sender) {
-  auto* node = dynamic_cast<engine::Node*>(sender);
-  switch (node != nullptr ? node->getTag() : -1) {
+  switch (senderTag(sender)) {
     case kBackTag:
       backCall(sender);
       break;

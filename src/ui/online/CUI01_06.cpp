@@ -3,7 +3,6 @@
 
 #include "Game/CGameDataManager.h"
 #include "Public/CCButton.h"
-#include "Public/CPromptBoxLayer.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "engine/core/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
 #include "ui/game/GameUiHelpers.h"
+#include "ui/online/COnlineFrame.h"
 #include "ui/online/OnlineUiHelpers.h"
 
 namespace {
@@ -141,7 +141,7 @@ void CUI01_06::buildDynamic() {
     if (results->status == kStatusNoResults && match->matchState == 0) {
       addText(onlineText("LUNDAONL"), 175, kRowY[0], rowTag(1, 0));
     } else if (!abandoned_) {
-      CPromptBoxLayer::instance(onlineText("TIPS_SHUJYC"), {255, 255, 255});
+      promptKey("TIPS_SHUJYC");
     } else {
       const bool won = playerWon(match->listType, winnerCode());
       addText(onlineText(won ? "NIYINGL" : "NISHUL"), 175, kRowY[0], rowTag(1, 0));
@@ -245,8 +245,7 @@ void CUI01_06::startRound() {
 }
 
 void CUI01_06::menuCallBack(engine::Ref* sender) {
-  auto* node = dynamic_cast<engine::Node*>(sender);
-  switch (node != nullptr ? node->getTag() : -1) {
+  switch (senderTag(sender)) {
     case kBackTag:
       backCall(sender);
       break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Game/CGameDataManager.h"
+#include "Public/CCButton.h"
 #include "Public/CTimeManager.h"
 #include "Public/GlobalSchedule.h"
 #include "Public/UIHelpers.h"
@@ -17,6 +18,8 @@
 #include "net/MatchRecords.h"
 #include "tests/game/ui/GameScreensTestSupport.h"
 #include "tests/support/UiInspect.h"
+#include "ui/online/COnlineFrame.h"
+#include "ui/online/CRankChallengeMenu.h"
 #include "ui/online/CUI01_04.h"
 
 namespace {
@@ -61,6 +64,8 @@ class MatchLobbyTest : public ::testing::Test, public ScreenFixture {
     account->nick = "me";
     account->coin = 700;
     account->picId = 1001;
+    account->winner = 4;
+    account->loser = 2;
     account->level = 3;
     account->exp = 150;
     account->prevExp = 100;
@@ -217,9 +222,9 @@ TEST_F(MatchLobbyTest, VitalityRowClampsAndItsCountdownAddsAPoint) {
     GlobalSchedule::getGlobalInstance()->setCountdown(c.countdown);
     CUI01_04* lobby = open();
     ASSERT_NE(lobby, nullptr);
-    EXPECT_EQ(lobby->getChildByTag(CUI01_04::kVitalityTag)->getChildren().size(),
+    EXPECT_EQ(lobby->getChildByTag(COnlineFrame::kVitalityRowTag)->getChildren().size(),
               static_cast<std::size_t>(c.icons));
-    EXPECT_EQ(lobby->getChildByTag(CUI01_04::kCountdownTag) != nullptr, c.counting);
+    EXPECT_EQ(lobby->getChildByTag(COnlineFrame::kCountdownTag) != nullptr, c.counting);
     CLayerManager::getInst()->showUI(eLT_MatchLobby, false);
     harness.stepFor(0.1f);
   }
@@ -229,8 +234,8 @@ TEST_F(MatchLobbyTest, VitalityRowClampsAndItsCountdownAddsAPoint) {
   CUI01_04* lobby = open();
   harness.stepFor(3.5f);
   EXPECT_EQ(CRankChallengeData::instance()->vitality, 5);
-  EXPECT_EQ(lobby->getChildByTag(CUI01_04::kVitalityTag)->getChildren().size(), 5u);
-  EXPECT_EQ(lobby->getChildByTag(CUI01_04::kCountdownTag), nullptr);
+  EXPECT_EQ(lobby->getChildByTag(COnlineFrame::kVitalityRowTag)->getChildren().size(), 5u);
+  EXPECT_EQ(lobby->getChildByTag(COnlineFrame::kCountdownTag), nullptr);
 }
 
 TEST_F(MatchLobbyTest, PlayerPanelShowsCoinsAndAnExperienceShareThatStaysInRange) {
@@ -245,14 +250,35 @@ TEST_F(MatchLobbyTest, PlayerPanelShowsCoinsAndAnExperienceShareThatStaysInRange
     account->nextExp = c.next;
     CUI01_04* lobby = open();
     ASSERT_NE(lobby, nullptr);
-    engine::Node* panel = lobby->getChildByTag(CUI01_04::kPanelTag);
-    EXPECT_EQ(labelText(panel->getChildByTag(CUI01_04::kPanelExpTag)),
+    EXPECT_EQ(labelText(lobby->getChildByTag(COnlineFrame::kPercentTag)),
               std::to_string(c.percent) + "%");
-    EXPECT_EQ(labelText(panel->getChildByTag(CUI01_04::kPanelCoinsTag)), "700");
+    EXPECT_EQ(labelText(lobby->getChildByTag(COnlineFrame::kCoinLabelTag)), "700");
+    engine::Node* record = lobby->getChildByTag(CUI01_04::kRecordTag);
+    EXPECT_EQ(labelText(record->getChildByTag(CUI01_04::kWinsTag)), "4");
+    EXPECT_EQ(labelText(record->getChildByTag(CUI01_04::kLossesTag)), "2");
     EXPECT_EQ(CGameDataManager::getInst()->getDataMatchGameInfo()->expPercent, c.percent);
     CLayerManager::getInst()->showUI(eLT_MatchLobby, false);
     harness.stepFor(0.1f);
   }
+}
+
+TEST_F(MatchLobbyTest, TheSideMenuOpensItsEntryAndTheLobbyComesBackToIt) {
+  CUI01_04* lobby = open();
+  ASSERT_NE(lobby, nullptr);
+  harness.tap(worldPosition(lobby->getFrame().getSideButton()));
+  harness.stepFor(0.5f);
+  CRankChallengeMenu* menu = CRankChallengeMenu::current();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(lobby->getFrame().isSideMenuClosed());
+  EXPECT_NE(lobby->getChildByTag(COnlineFrame::kMaskTag), nullptr);
+  // The help entry: the help screen opens, the lobby goes and is the screen to return to.
+  harness.tap(worldPosition(menu->getEntry(eLT_Help)));
+  harness.stepFor(0.5f);
+  EXPECT_EQ(CRankChallengeMenu::current(), nullptr);
+  EXPECT_EQ(CLayerJumpBackData::instance()->layerId, eLT_MatchLobby);
+  ASSERT_NE(layer(eLT_Help), nullptr);
+  EXPECT_TRUE(layer(eLT_Help)->isVisible());
+  EXPECT_EQ(layer(eLT_MatchLobby), nullptr);
 }
 
 }  // namespace
