@@ -86,29 +86,26 @@ void take(const nlohmann::json& file, const char* key, T& value) {
 
 Settings::Settings() {
   // Task targets and rewards, per task type (1 daily login, 2 big winner, 3 corpse flower,
-  // 4 lines, 5 score, 6 strengthen, 7 daily share, 8 praise).
-  const int levels[9][4] = {{},
-                            {1, 3, 5, 7},
-                            {1, 5, 10, 20},
-                            {10, 50, 100, 200},
-                            {50, 200, 500, 1000},
-                            {1000, 5000, 10000, 20000},
-                            {1, 5, 10, 20},
-                            {1, 3, 5, 7},
-                            {1, 2, 3, 4}};
-  const int amounts[9][4] = {{},
-                             {50, 100, 150, 300},
-                             {5, 10, 20, 40},
-                             {5, 10, 20, 40},
-                             {50, 100, 200, 400},
-                             {50, 100, 200, 400},
-                             {5, 10, 20, 40},
-                             {1, 1, 1, 1},
-                             {50, 50, 50, 50}};
-  for (int t = 1; t <= 8; ++t) {
-    taskLevels[t].assign(levels[t], levels[t] + 4);
-    taskAmounts[t].assign(amounts[t], amounts[t] + 4);
-  }
+  // 4 lines, 5 score, 6 strengthen, 7 daily share, 8 praise). They are the client's reward
+  // tables (Resources/Config/*RewardTable.xml: the level key and the column the task pays in:
+  // coins for 1, 4, 5, 8, prestige for 2, 3, 6, vitality for 7): the client asks for the level
+  // its table names next, so a target that differs here could never be granted.
+  taskLevels[1] = {1, 2, 3, 4, 5, 6, 7};
+  taskAmounts[1] = {20, 30, 40, 50, 70, 90, 150};
+  taskLevels[2] = {1, 5, 10, 30, 50, 100};
+  taskAmounts[2] = {5, 15, 30, 60, 100, 200};
+  taskLevels[3] = {1, 3, 5, 10, 20};
+  taskAmounts[3] = {5, 12, 20, 40, 80};
+  taskLevels[4] = {50, 100, 300, 500, 1000, 3000};
+  taskAmounts[4] = {20, 40, 80, 120, 250, 600};
+  taskLevels[5] = {5000, 10000, 30000, 60000, 100000};
+  taskAmounts[5] = {20, 40, 90, 150, 300};
+  taskLevels[6] = {1, 5, 10, 30, 50};
+  taskAmounts[6] = {3, 10, 20, 50, 90};
+  taskLevels[7] = {1, 3, 7, 15, 30};
+  taskAmounts[7] = {1, 1, 2, 3, 5};
+  taskLevels[8] = {1};
+  taskAmounts[8] = {100};
   packages = {{1, 6.0, 600, "600 coins", 0, 0, "coins_600"},
               {2, 30.0, 3300, "3300 coins", 2, 10, "coins_3300"},
               {3, 68.0, 8000, "8000 coins", 2, 20, "coins_8000"},
