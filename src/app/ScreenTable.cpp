@@ -24,6 +24,8 @@
 #include "ui/online/CUI01_06.h"
 #include "ui/rewards/CFirstCharge.h"
 #include "ui/rewards/CUI01_11.h"
+#include "ui/rewards/CUI02_12.h"
+#include "ui/rewards/CollectedWord.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
 #include "ui/social/CEventsPost.h"
@@ -64,7 +66,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_Rank, "CRank", screen<CRank>},
     {eLT_RankState, "RankStateLayer", screen<RankStateLayer>},
     {eLT_RewardOrder, "CRewardOrder", nullptr},
-    {eLT_CollectedWord, "CollectedWord", nullptr},
+    {eLT_CollectedWord, "CollectedWord", screen<CollectedWord>},
     {eLT_GameLoading, "CGameLoadingUI", screen<CGameLoadingUI>},
     {eLT_MissionHud, "CUI02_01", screen<CUI02_01>},
     {eLT_ScoreCount, "ScoreCount", screen<ScoreCount>},
@@ -75,7 +77,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_MissionPause, "CUI02_07", screen<CUI02_07>},
     {eLT_WordOverlay, "CUI02_08", screen<CUI02_08>},
     {eLT_LevelUp, "CUI02_11", screen<CUI02_11>},
-    {eLT_WeekReward, "CUI02_12", nullptr},
+    {eLT_WeekReward, "CUI02_12", screen<CUI02_12>},
     {eLT_WaterAim, "CUI02_13", screen<CUI02_13>},
     {eLT_OpinionsBoard, "OpinionsBoard", screen<OpinionsBoard>},
     {eLT_FBPay, "FBPay", nullptr},

@@ -393,6 +393,11 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       postEvent(kEventTaskList);
       break;
     case 1034:
+      // A coin reward is in the server's balance (the client's table may name another amount).
+      if (status == kStatusOk) {
+        CAccountData::instance()->coin = integer(reply, "coin");
+        setGameCoins(CAccountData::instance()->coin);
+      }
       postEvent(kEventTaskReward, statusData);
       break;
     case 1035:

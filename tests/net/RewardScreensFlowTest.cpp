@@ -34,12 +34,6 @@ class RewardScreensFlow : public testing_support::GameAgainstServer {
   Screen* openInMenu(int layer) {
     return toMenu(layer) ? shown<Screen>(layer) : nullptr;
   }
-  int64_t serverCoins() {
-    server::Storage::Lease connection = server_->storage().acquire();
-    server::Statement read = connection->prepare("SELECT coin FROM accounts WHERE acct = ?");
-    read.bind(CAccountData::instance()->acct);
-    return read.step() ? read.integer(0) : -1;
-  }
   // A first money purchase as the coin shop makes it: an order for the 600-coin package, the
   // simulated store's signed receipt, the server's verification.
   void buyCoinsAtTheStore() {

@@ -19,8 +19,6 @@ namespace {
 const std::set<int> kPlaceholderIds = {
     eLT_CoinsShop,
     eLT_RewardOrder,
-    eLT_CollectedWord,
-    eLT_WeekReward,
     eLT_FBPay,
     eLT_FBPayVal,
     eLT_MyCardBill,

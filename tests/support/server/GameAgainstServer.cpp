@@ -153,4 +153,11 @@ void GameAgainstServer::execute(const char* sql, const std::string& value) {
   connection->prepare(sql).bind(value).run();
 }
 
+int64_t GameAgainstServer::serverCoins() {
+  server::Storage::Lease connection = server_->storage().acquire();
+  server::Statement read = connection->prepare("SELECT coin FROM accounts WHERE acct = ?");
+  read.bind(CAccountData::instance()->acct);
+  return read.step() ? read.integer(0) : -1;
+}
+
 }  // namespace testing_support

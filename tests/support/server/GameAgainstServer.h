@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class GameAgainstServer : public ::testing::Test {
   // Runs one statement with `value` bound to its one "?" on the server's database (a test sets
   // up what no screen can, such as prestige earned elsewhere).
   void execute(const char* sql, const std::string& value);
+  // The logged-in player's coins as the server holds them.
+  int64_t serverCoins();
 
   EngineHarness engine_;
   TempDir data_;
