@@ -1,8 +1,11 @@
 // NetSettings: reading the settings file and the two overrides of the game options.
 #include "net/NetSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
+#include <sstream>
+#include <string_view>
 
 #include "app/GameOptions.h"
 #include "engine/core/Log.h"
@@ -49,6 +52,8 @@ NetSettings load() {
   settings.socialUid = file->valueForKey("socialUid");
   settings.socialPassword = file->valueForKey("socialPassword");
   settings.fanPageAddress = file->valueForKey("fanPageAddress");
+  std::istringstream hosts(file->valueForKey("paymentHosts"));
+  for (std::string host; hosts >> host;) settings.paymentHosts.push_back(host);
 
   if (std::string url = gameOptions().serverUrl; !url.empty()) {
     std::string address = withoutScheme(url);
@@ -98,4 +103,36 @@ bool isServerAddress(const std::string& address) {
     if (c <= ' ' || c >= 0x7f || c == '?' || c == '#' || c == '@' || c == '\\') return false;
   }
   return true;
+}
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The host of "host[:port][/path]".
+std::string hostOf(const std::string& address) {
+  return lowerCase(address.substr(0, address.find_first_of(":/")));
+}
+
+}  // namespace
+
+bool isAllowedPaymentPage(const std::string& url) {
+  static constexpr std::string_view kScheme = "https://";
+  if (url.size() <= kScheme.size() || lowerCase(url.substr(0, kScheme.size())) != kScheme)
+    return false;
+  for (unsigned char c : url) {
+    if (c <= ' ' || c >= 0x7f || c == '\\') return false;
+  }
+  const std::string rest = url.substr(kScheme.size());
+  const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (!isServerAddress(authority)) return false;  // a user part ("@") or a bad port fails here
+  const std::string host = hostOf(authority);
+  const NetSettings& settings = NetSettings::get();
+  if (host == hostOf(settings.serverAddress)) return true;
+  return std::ranges::any_of(settings.paymentHosts, [&](const std::string& allowed) {
+    return lowerCase(allowed) == host;
+  });
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 struct NetSettings {
   std::string serverAddress;  // host[:port][/path], no scheme
@@ -24,6 +25,8 @@ struct NetSettings {
   std::string socialUid;
   std::string socialPassword;
   std::string fanPageAddress;  // the page the praise question opens
+  // Hosts of the payment providers whose pages may be opened, besides the server's own.
+  std::vector<std::string> paymentHosts;
 
   // The settings, loaded on first use.
   static const NetSettings& get();
@@ -36,3 +39,8 @@ struct NetSettings {
 // Whether `address` is a usable server address: a non-empty host, an optional port of 1 to 5
 // digits, an optional path, and no scheme, spaces, control characters or user part.
 bool isServerAddress(const std::string& address);
+
+// Whether a payment page address from a reply may be opened: "https://", then a host that is
+// the configured server's or one of `paymentHosts` (compared without case), an optional port,
+// and no user part, spaces or control characters anywhere.
+bool isAllowedPaymentPage(const std::string& url);

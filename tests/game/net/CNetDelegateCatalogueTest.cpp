@@ -133,6 +133,32 @@ TEST(NetSettingsAddress, OnlyHostPortAndPathAreServerAddresses) {
   }
 }
 
+// A payment page from a reply is opened only over https on the server's own host or a
+// configured provider's, whatever else the address tries.
+TEST(NetSettingsAddress, OnlyHttpsPagesOfTheServerOrAProviderArePaymentPages) {
+  testing_support::EngineHarness harness;  // the settings file is read through the engine
+  harness.boot();
+  NetSettings& settings = NetSettings::edit();
+  settings.serverAddress = "127.0.0.1:8443/api";
+  settings.paymentHosts = {"pay.example.invalid"};
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"https://127.0.0.1:8443/sim/pay/T12", true},
+      {"https://127.0.0.1/sim/pay/T12", true},
+      {"https://PAY.example.invalid/checkout?order=T12", true},
+      {"http://127.0.0.1:8443/sim/pay/T12", false},
+      {"https://evil.example/sim/pay/T12", false},
+      {"https://pay.example.invalid.evil.example/", false},
+      {"https://127.0.0.1@evil.example/", false},
+      {"https://evil.example\\@127.0.0.1/", false},
+      {"https://127.0.0.1:8443/a b", false},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"https://", false},
+      {"", false}};
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(isAllowedPaymentPage(url), allowed) << url;
+  NetSettings::reload();
+}
+
 TEST_F(Catalogue, MatchEndIsSignedOverItsNumbersAndTheSalt) {
   const CNetDelegate::tagSendMatchEndInfo info{41, 0, 25, 12000, 33, 4};
   const std::string salt = NetSettings::get().signSalt;
