@@ -4,7 +4,10 @@
 // settings "platformAccountType" / "platformChannelType", else 0 (on the publisher channels the
 // kind their login screen chose) and 1000001. With --language Traditional and no channel given,
 // the channel is the publisher's 1010001, since the game chooses its language folder by channel.
-// Its Facebook login is the stand-in server's simulated social provider.
+// Its Facebook login is the stand-in server's simulated social provider; its store purchases
+// are the server's simulated store (a receipt signed by the server's key), and the payment
+// pages it opens on the server's simulated provider are paid there as a player would press the
+// page's pay button, after which the game comes back to the foreground (event 50).
 #pragma once
 
 #include <functional>
@@ -40,6 +43,11 @@ class DesktopPlatform : public Platform {
   void fbLogin() override;
   std::string getfbUID() override { return social_->uid; }
   std::string getSessionId() override { return social_->token; }
+  void buyAsyn(int orderId, const std::string& orderNumber, const std::string& product,
+               const std::string& name, const std::string& secondName, float coins, int count,
+               BuyCallback done) override;
+  void googlePlayBuy(const std::string& productId, const std::string& orderNumber,
+                     GooglePlayCallback done) override;
 
  private:
   std::optional<int> accountType_;

@@ -21,16 +21,28 @@ constexpr bool isPublisherChannel(int channelType) {
   return channelType == kPublisherChannel || channelType == kPublisherChannel2;
 }
 
-// The outcome of a store purchase handed back to the buyer (the coin shop).
+// The outcome of a store purchase handed back to the buyer (the purchase controller): 0 paid;
+// elsewhere 1 cancelled, 2 no connection, 3 refused by the store's server, 4 failed (on the
+// App Store path 1 failed, 2 bought before, 3 queued).
 struct tagBuyResult {
   int resultCode = 0;
-  std::string receipt;  // App Store receipt data, empty elsewhere
+  std::string receipt;  // the store's signed receipt of a paid purchase; empty when none
+};
+
+// The outcome of a Google Play purchase: the purchase data the server checks (request 1068).
+struct tagGooglePlayResult {
+  int resultCode = 0;  // 0 paid, anything else not
+  std::string productId;
+  std::string purchaseToken;
+  std::string originalJson;
+  std::string signature;
 };
 
 class Platform {
  public:
   using Callback = std::function<void()>;
   using BuyCallback = std::function<void(const tagBuyResult&)>;
+  using GooglePlayCallback = std::function<void(const tagGooglePlayResult&)>;
 
   virtual ~Platform() = default;
 
@@ -51,6 +63,9 @@ class Platform {
   virtual void switchAccount() {}
   virtual void enterAccountManager() {}
   virtual void recharge() {}
+  // Buys `count` of the goods whose id is the decimal text `product` for the order; `coins` is
+  // the order's coin count, shown by a store that lists it. `done` gets the result, on any
+  // thread; a platform that hands the purchase to its own side may never call it.
   virtual void buyAsyn(int orderId, const std::string& orderNumber, const std::string& product,
                        const std::string& name, const std::string& secondName, float coins,
                        int count, BuyCallback done) {}
@@ -65,7 +80,9 @@ class Platform {
   virtual bool isPlayMusic() { return false; }
   // Tells the platform the player's nickname (analytics user id).
   virtual void initUmsGetUID(const std::string& nickname) {}
-  virtual void googlePlayBuy(const std::string& productId, const std::string& orderNumber) {}
+  // Buys the store product for the order; `done` gets the purchase data (on any thread).
+  virtual void googlePlayBuy(const std::string& productId, const std::string& orderNumber,
+                             GooglePlayCallback done) {}
   // Ends the application.
   virtual void appExit();
   virtual void fbLogin() {}

@@ -26,6 +26,7 @@
 #include "ui/rewards/CUI01_11.h"
 #include "ui/rewards/CUI02_12.h"
 #include "ui/rewards/CollectedWord.h"
+#include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
 #include "ui/social/CEventsPost.h"
@@ -58,7 +59,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_GiftBag, "CUI01_11", screen<CUI01_11>},
     {eLT_MsgBoard, "CMsgBoard", screen<CMsgBoard>},
     {eLT_PersonalInfo, "CPersonalInfo", screen<CPersonalInfo>},
-    {eLT_CoinsShop, "CCoinsShop", nullptr},
+    {eLT_CoinsShop, "CCoinsShop", screen<CCoinsShop>},
     {eLT_EventsPost, "CEventsPost", screen<CEventsPost>},
     {eLT_FirstCharge, "CFirstCharge", screen<CFirstCharge>},
     {eLT_Help, "CHelpDocumentUI", screen<CHelpDocumentUI>},

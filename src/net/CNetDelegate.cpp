@@ -95,6 +95,8 @@ const char* CNetDelegate::platformName(int targetPlatform) {
 
 const char* CNetDelegate::platformName() { return platformName(currentTargetPlatform()); }
 
+int CNetDelegate::targetPlatform() { return currentTargetPlatform(); }
+
 void CNetDelegate::getUserAgentInf() {
   setHttpStr("https://");
   setVersion(kVersion);

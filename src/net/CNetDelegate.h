@@ -72,6 +72,8 @@ class CNetDelegate {
   // The engine's name of the platform this client runs on ("Linux" on the desktop host).
   static const char* platformName();
   static const char* platformName(int targetPlatform);
+  // The engine's code of the platform this client runs on (3 Android, 4 iPhone, 5 iPad).
+  static int targetPlatform();
 
   // --- request catalogue ---
   void registerReq(const std::string& devId, const std::string& account,

@@ -26,6 +26,7 @@
 #include "net/NetSettings.h"
 #include "net/ReplyReading.h"
 #include "ui/game/CCollectionsManager.h"
+#include "ui/shop/CPurchaseController.h"
 
 using namespace reply;
 
@@ -55,6 +56,10 @@ bool isShown(int layer) { return layers()->getShownLayers().count(layer) != 0; }
 bool isOwnAccountKind(int kind) { return kind == 0 || (kind >= 5 && kind <= 8); }
 
 void postEvent(int eventId, void* data = nullptr) { EventCenter::post(eventId, data); }
+
+bool hasValidOrder(int status, const std::string& orderNumber) {
+  return status == kStatusOk && !orderNumber.empty();
+}
 
 // Layer message `type` to the first of `candidates` that is shown, if any.
 void dispathToFirstShown(std::initializer_list<int> candidates, int type, void* data) {
@@ -229,6 +234,8 @@ void CNetDelegate::handleError(const std::int32_t* requestId) {
   // A resent request that failed will not be answered: a later one of the same id is new.
   auto resent = std::find(resentIds_.begin(), resentIds_.end(), *requestId);
   if (resent != resentIds_.end()) resentIds_.erase(resent);
+  // A purchase under way closes its overlay and says what happened itself.
+  if (CPurchaseController::getInst()->transportFailed(*requestId)) return;
   switch (*requestId) {
     case 1052:
       layers()->dispath(eLT_ScoreCount, -2, nullptr);
@@ -331,8 +338,19 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1018: {
       R::recRechargeOrderData(reply);
+      CPurchaseController* purchases = CPurchaseController::getInst();
+      if (purchases->waitsForOrder()) {
+        purchases->orderAnswered();
+        break;
+      }
+      // A payment goes on only with an order the server made: a refused order is a failed
+      // payment, never event 48 with an empty or earlier order number.
       const int kind = platform()->getAccountType();
-      if (kind == 6 || kind == 7) postEvent(kEventRechargeOrder);
+      if (kind == 6 || kind == 7) {
+        postEvent(hasValidOrder(status, CRchargeOrderData::instance()->orderNumber)
+                      ? kEventRechargeOrder
+                      : kEventPaymentFailed);
+      }
       layers()->dispath(eLT_CoinsShop, 509, nullptr);
       break;
     }
@@ -406,10 +424,12 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1036:
       R::recBIsFirstCharge(reply);
+      CPurchaseController::getInst()->firstChargeAnswered();
       layers()->dispath(eLT_CoinsShop, 519, nullptr);
       layers()->dispath(eLT_FirstCharge, 519, nullptr);
       break;
     case 1037:
+      CPurchaseController::getInst()->receiptAnswered(status, integer(reply, "coin"));
       layers()->dispath(eLT_CoinsShop, 520, statusData);
       break;
     case 1038: {
@@ -528,11 +548,14 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1065:
       R::recMyCardBillOrder(reply);
-      postEvent(kEventRechargeOrder);
+      postEvent(hasValidOrder(status, CMyCardBillOrder::instance()->orderNumber)
+                    ? kEventRechargeOrder
+                    : kEventPaymentFailed);
       break;
     case 1067:
       if (status == kStatusOk) {
         CAccountData::instance()->coin = integer(reply, "coin");
+        setGameCoins(CAccountData::instance()->coin);
         postEvent(kEventCoinsRefreshed);
       }
       break;
@@ -647,6 +670,8 @@ void CNetDelegate::handleLogin(const JsonItem& reply) {
   const int status = CLoginData::instance()->status;
   const int kind = platform()->getAccountType();
   CAccountData* account = CAccountData::instance();
+  // Receipts the store paid and the server has not answered are verified first.
+  if (status == kStatusOk) CPurchaseController::getInst()->resendJournal();
   if (!isOwnAccountKind(kind)) {
     if (status == kStatusOk) {
       requestCollectWord();

@@ -35,6 +35,7 @@ struct CCoinShopInfo {
 struct CCoinsShopData : RecordSingleton<CCoinsShopData> {
   int status = 0;
   std::vector<CCoinShopInfo> list;
+  int chosen = -1;  // the row of the package last bought
 };
 
 struct CRchargeOrderData : RecordSingleton<CRchargeOrderData> {

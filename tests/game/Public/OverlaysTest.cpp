@@ -227,7 +227,10 @@ TEST_F(OverlaysTest, ThePublisherLoginChoiceShowsItsScreenAndHidesTheAskingOne) 
   EXPECT_EQ(Prompt::current(), nullptr);
   ASSERT_NE(layers->getLayer(eLT_PondletLogin), nullptr);
   EXPECT_TRUE(layers->getLayer(eLT_PondletLogin)->isVisible());
-  EXPECT_FALSE(layers->getLayer(eLT_CoinsShop)->isVisible());
+  // The coin shop leaves the scene whenever it is hidden.
+  EXPECT_EQ(layers->getShownLayers().count(eLT_CoinsShop), 0u);
+  harness.stepFrames(1);
+  EXPECT_EQ(layers->getLayer(eLT_CoinsShop), nullptr);
   layers->reset();
 }
 

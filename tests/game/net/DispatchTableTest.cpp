@@ -78,7 +78,7 @@ TEST_F(ReplyTest, EveryReplyTellsItsScreenOrPostsItsEvent) {
       {1062, 0, {"event 46"}},
       {1063, 3, {"event 46"}},
       {1064, 0, {"event 46"}},
-      {1065, 0, {"event 48"}},
+      {1065, 0, {"event 44"}},  // a billing order without its number is a failed payment
       {1067, 0, {"event 51"}},
       {1067, 3, {}},
       {1070, 3, {"8:-1"}},
@@ -112,5 +112,32 @@ TEST_F(ReplyTest, EveryReplyTellsItsScreenOrPostsItsEvent) {
     }
     for (int event : log.events) told.push_back("event " + std::to_string(event));
     EXPECT_EQ(told, c.told);
+  }
+}
+
+// A publisher account's payment goes on (event 48) only with an order the server made: status 0
+// and an order number; anything else is a failed payment (event 44), never a payment started
+// with an empty or earlier order.
+TEST_F(ReplyTest, APublisherPaymentGoesOnOnlyWithAnOrderTheServerMade) {
+  boot(7);
+  struct Case {
+    int id;
+    const char* body;
+    int event;
+  };
+  const Case cases[] = {
+      {1018, R"({"status":0,"order_number":"T1","order_id":3,"coin_number":100})", 48},
+      {1018, R"({"status":0,"order_id":3})", 44},
+      {1018, R"({"status":11,"order_number":"T1"})", 44},
+      {1065, R"({"status":0,"order_number":"T2","order_id":4})", 48},
+      {1065, R"({"status":5})", 44},
+  };
+  reply_test::EventLog log;
+  log.listen({44, 48});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    log.events.clear();
+    receive(c.id, c.body);
+    EXPECT_EQ(log.events, std::vector<int>{c.event});
   }
 }
