@@ -29,6 +29,9 @@
 #include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CUI01_07.h"
+#include "ui/shop/FBPay.h"
+#include "ui/shop/FBPayVal.h"
+#include "ui/shop/MyCardBill.h"
 #include "ui/social/CEventsPost.h"
 #include "ui/social/CMsgBoard.h"
 #include "ui/social/CPersonalInfo.h"
@@ -81,9 +84,9 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_WeekReward, "CUI02_12", screen<CUI02_12>},
     {eLT_WaterAim, "CUI02_13", screen<CUI02_13>},
     {eLT_OpinionsBoard, "OpinionsBoard", screen<OpinionsBoard>},
-    {eLT_FBPay, "FBPay", nullptr},
-    {eLT_FBPayVal, "FBPayVal", nullptr},
-    {eLT_MyCardBill, "MyCardBill", nullptr},
+    {eLT_FBPay, "FBPay", screen<FBPay>},
+    {eLT_FBPayVal, "FBPayVal", screen<FBPayVal>},
+    {eLT_MyCardBill, "MyCardBill", screen<MyCardBill>},
     {eLT_Empty, "CBaseUI", emptyLayer},
 };
 

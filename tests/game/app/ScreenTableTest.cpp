@@ -18,9 +18,6 @@ namespace {
 // clang-format off
 const std::set<int> kPlaceholderIds = {
     eLT_RewardOrder,
-    eLT_FBPay,
-    eLT_FBPayVal,
-    eLT_MyCardBill,
 };
 // clang-format on
 
