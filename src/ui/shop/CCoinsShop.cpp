@@ -53,7 +53,13 @@ engine::LabelTTF* boxedLabel(float size, engine::Color3B colour) {
 void CCoinsShop::openFromCoinButton(int ownLayer) {
   CLayerManager* layers = CLayerManager::getInst();
   if (isPublisherKind(platform()->getAccountType())) {
+    // The button's screen may be inside its own callback: it stays alive to the frame's end.
+    if (CBaseUI* own = layers->getLayer(ownLayer)) {
+      own->retain();
+      own->autorelease();
+    }
     layers->showUI(eLT_FBPay, true);
+    layers->showUI(ownLayer, false);
     layers->removeLayer(ownLayer);
   } else {
     layers->showUI(eLT_CoinsShop, true);
