@@ -163,6 +163,25 @@ TEST_F(CoinShopFlow, ABuyButtonBuysThePackageAndShowsTheServersBalance) {
   EXPECT_TRUE(shop->isControllable());
 }
 
+// The shop goes with its scene while the store works: the purchase still ends, credited once,
+// and nothing calls the freed shop.
+TEST_F(CoinShopFlow, APurchaseOutlivesTheShopThatStartedIt) {
+  CCoinsShop* shop = openShop();
+  ASSERT_NE(shop, nullptr);
+  const int64_t before = serverCoins();
+  engine_.tap(testing_support::worldPosition(buyButton(shop, 0)));
+  ASSERT_TRUE(waitFor([this] { return !platform_->bought.empty(); }));
+  CGameManager::getInst()->changeState(CGameManager::eGS_Menu, eLT_MissionSelect);
+  ASSERT_TRUE(waitFor([] {
+    return CPurchaseController::getInst()->getStage() == CPurchaseController::eStage::Idle;
+  }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(CLayerManager::getInst()->getLayer(eLT_CoinsShop), nullptr);
+  EXPECT_EQ(serverCoins(), before + 600);
+  EXPECT_EQ(CAccountData::instance()->coin, before + 600);
+  EXPECT_FALSE(journalExists());
+}
+
 TEST_F(CoinShopFlow, AReplayedReceiptCreditsNothing) {
   CCoinsShop* shop = openShop();
   ASSERT_NE(shop, nullptr);
