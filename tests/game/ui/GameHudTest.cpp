@@ -163,9 +163,9 @@ TEST_F(GameHudTest, ARuleTipHoldsTheClockUntilTheNextTouch) {
 }
 
 TEST_F(GameHudTest, RowBonusesPayEveryMultipleAScrollJumpsOver) {
-  // Picture 10: 300 points every 25 rows, a life every 40 rows.
-  CAccountData::instance()->picId = 10;
-  const HeadImgStrenth row = LogicTableMgr::getInstance()->getHeadImgStrenthRow(10);
+  // Picture 1009: 300 points every 25 rows, a life every 40 rows.
+  CAccountData::instance()->picId = 1009;
+  const HeadImgStrenth row = LogicTableMgr::getInstance()->getHeadImgStrenthRow(1009);
   ASSERT_EQ(row.RemoveRows, 25);
   ASSERT_EQ(row.RemoveAddPowerRows, 40);
   CGameDataManager::getInst()->getDataGameStartInfo()->startMode = eSM_MatchBoard;

@@ -341,7 +341,7 @@ TEST_F(ProfileTest, TheOwnProfileShowsTheAccountNeverTheLastPlayerViewed) {
   // The last profile looked at was another player's.
   answer(1012, profile("other", "Rival", 9, 9, 100));
   CAccountData* account = CAccountData::instance();
-  account->picId = 2;
+  account->picId = 1001;
   account->winner = 2;
   account->loser = 1;
   account->exp = 30;
@@ -358,7 +358,7 @@ TEST_F(ProfileTest, TheOwnProfileShowsTheAccountNeverTheLastPlayerViewed) {
   EXPECT_FALSE(screen->getChangeHead()->isDisabled());
   EXPECT_EQ(requests(1052).size(), 1u);
   const int effects = screen->getEffectButtonCount();
-  EXPECT_EQ(effects, 3) << "picture 2 has three described effects";
+  EXPECT_EQ(effects, 3) << "picture 1001 has three described effects";
 
   // A reply about someone else while the own profile is open changes nothing of it.
   answer(1012, profile("other", "Rival", 9, 9, 100));
