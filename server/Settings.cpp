@@ -142,7 +142,9 @@ Settings::Settings() {
       picture.type = 3;
     picture.price = picture.type == 2 ? 200 + 100 * ((id - 1002) % 5) : picture.type == 4 ? 100 : 0;
     picture.addition = picture.type == 1 ? 0.0 : 1.0 + (id % 4);
-    picture.describe = "Adds " + std::to_string(static_cast<int>(picture.addition)) + "% to scores";
+    // The shop shows a description in place of the price: only the charge picture, which has
+    // no price, carries one.
+    if (picture.type == 3) picture.describe = "首充赠送";
     pictures.push_back(picture);
   }
   gameConfig = defaultGameConfig();

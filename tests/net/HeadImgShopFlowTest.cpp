@@ -1,7 +1,8 @@
 // The head-picture shop against game-server, played by touches: the first-visit guide, a picture
 // too dear for the balance (the coin shop opens over the shop and its closing gives the shop its
 // input back), the same balance exactly paying a cheaper one, wearing it, its addition reaching
-// the next settlement, and prestige paying exactly. The ledger holds every coin change.
+// the next settlement, the effect buttons and their pop-up, and prestige paying exactly. The
+// ledger holds every coin change.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,7 @@
 #include "tests/support/server/GameAgainstServer.h"
 #include "ui/game/ScoreCount.h"
 #include "ui/shop/CHeadImgShop.h"
+#include "ui/shop/HeadEffectInfo.h"
 #include "ui/shop/HeadImgGuideLayer.h"
 
 namespace net_test {
@@ -66,6 +68,14 @@ class HeadImgShopFlow : public testing_support::GameAgainstServer {
     engine_.stepFrames(2);
     engine::TableViewCell* row = shop->rowAt(indexOf(pictureId));
     return row ? row->getChildByTag(CHeadImgShop::kRowPictureTag) : nullptr;
+  }
+  // The effect button of `effect` on a row, inside its frame.
+  static engine::Node* effectButton(engine::Node* picture, int effect) {
+    for (engine::Node* child : picture->getChildren()) {
+      if (engine::Node* button = child->getChildByTag(CHeadImgShop::kEffectButtonTag + effect))
+        return button;
+    }
+    return nullptr;
   }
   std::string buttonShows(CHeadImgShop* shop, int pictureId) {
     auto* button = dynamic_cast<CCButton*>(
@@ -114,6 +124,8 @@ TEST_F(HeadImgShopFlow, TheGuideRunsOnceThenADearPictureOpensTheShopAndAnExactBa
 
   // 600 coins with 500: the coin shop opens over the shop, which waits without input.
   EXPECT_EQ(buttonShows(shop, kDearPicture), "coinShop_buyBtn_sc1.png");
+  EXPECT_EQ(labelText(rowPicture(shop, kDearPicture)->getChildByTag(CHeadImgShop::kRowPriceTag)),
+            "600");
   tapRowButton(shop, kDearPicture);
   EXPECT_EQ(lastPrompt(), text("TIPS_JBVU"));
   CBaseUI* coinShop = CLayerManager::getInst()->getLayer(eLT_CoinsShop);
@@ -162,9 +174,29 @@ TEST_F(HeadImgShopFlow, TheGuideRunsOnceThenADearPictureOpensTheShopAndAnExactBa
   EXPECT_EQ(labelText(settlement->getChildByTag(ScoreCount::kAdditionTag)).substr(0, 3), "2% ");
 }
 
-TEST_F(HeadImgShopFlow, PrestigeEqualToThePricePaysAndPrestigeBelowItIsRefusedAtOnce) {
+TEST_F(HeadImgShopFlow, EffectsExplainThemselvesAndPrestigeEqualToThePricePays) {
   ASSERT_TRUE(firstStartWithARole());
   engine::Settings::getInstance().setBool(HeadImgGuideLayer::kFlagKey, true);
+  {
+    // The effects of a picture sit 50 apart from x 170; one of them explains itself.
+    CHeadImgShop* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(effectButton(rowPicture(shop, 1000), 1), nullptr);
+    engine::Node* picture = rowPicture(shop, 1001);
+    const int effects[] = {1, 2, 9};
+    for (int k = 0; k < 3; ++k) {
+      engine::Node* button = effectButton(picture, effects[k]);
+      ASSERT_NE(button, nullptr);
+      EXPECT_FLOAT_EQ(button->getParent()->getPositionX(), 170.0f + 50.0f * k);
+    }
+    tap(effectButton(picture, 9));
+    ASSERT_NE(HeadEffectInfo::current(), nullptr);
+    EXPECT_EQ(HeadEffectInfo::current()->getEffectId(), 9);
+    engine::Node* panel = HeadEffectInfo::current()->getChildByTag(HeadEffectInfo::kPanelTag);
+    EXPECT_FALSE(labelText(panel->getChildByTag(HeadEffectInfo::kTextTag)).empty());
+    tapIn(panel, HeadEffectInfo::kOkTag);
+    EXPECT_EQ(HeadEffectInfo::current(), nullptr);
+  }
   execute("UPDATE accounts SET prestige = 99 WHERE acct = ?", CAccountData::instance()->acct);
   CHeadImgShop* shop = openShop();
   ASSERT_NE(shop, nullptr);
