@@ -1,8 +1,10 @@
 // Server requests on loopback over HTTPS with keep-alive: the version check and the match end
 // of the stand-in server against a bare cpp-httplib handler that answers a constant, so that the
-// ratio shows what the server's own work (token, transaction, rules) costs.
+// ratio shows what the server's own work (token, transaction, rules) costs; and the rank query
+// over classes of growing size.
 #include "server/Crypto.h"
 #include "server/GameServer.h"
+#include "server/Replies.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -121,6 +123,42 @@ void BM_MatchEnd(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+// The place in a rank class of 1,000, 10,000 and 100,000 players on SQLite, for the first, the
+// middle and the last place (the query of a rank-challenge match end, run after its commit).
+void BM_RankQuery(benchmark::State& state) {
+  const int64_t players = state.range(0);
+  server::Storage& storage = servers().game->storage();
+  server::Storage::Lease db = storage.acquire();
+  static bool filled = false;
+  if (!filled) {
+    // A hundred thousand accounts, each in every class size's day with a random score.
+    db->exec(
+        "BEGIN; INSERT INTO accounts (acct, password_hash, created) WITH RECURSIVE n(x) AS "
+        "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) SELECT 'rank' || x, '', 0 "
+        "FROM n; COMMIT");
+    for (int64_t size : {1000, 10000, 100000}) {
+      server::Statement fill = db->prepare(
+          "INSERT INTO rank_entries (day, acct_id, class, score, updated) SELECT ?, id, 0, "
+          "ABS(RANDOM()) % 1000000, 0 FROM accounts WHERE acct LIKE 'rank%' ORDER BY id LIMIT ?");
+      fill.bind(size).bind(size).run();
+    }
+    filled = true;
+  }
+  server::Statement pick = db->prepare(
+      "SELECT acct_id FROM rank_entries WHERE day = ? AND class = 0 "
+      "ORDER BY score DESC, updated, acct_id LIMIT 1 OFFSET ?");
+  pick.bind(players).bind(state.range(1) * (players - 1) / 2);
+  pick.step();
+  const int64_t account = pick.integer(0);
+  int place = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(place = server::rankInClass(*db, players, 0, account));
+  state.counters["place"] = place;
+}
+BENCHMARK(BM_RankQuery)
+    ->ArgNames({"players", "place_half"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}});
 
 BENCHMARK(BM_BareHandler)->UseRealTime()->Threads(1)->Threads(8);
 BENCHMARK(BM_VersionCheck)->UseRealTime()->Threads(1)->Threads(8);

@@ -85,17 +85,25 @@ Entry playerEntry(Call& call, int64_t day, int64_t accountId, int* rankClass) {
   return {accountId, read.integer(1)};
 }
 
-// The place on the board's order (classEntries): one more than the entries ahead, counted on
-// the rank_standing index without reading the class.
-int rankOf(Call& call, int64_t day, int rankClass, int64_t accountId) {
-  Statement read = call.db.prepare(
-      "SELECT 1 + (SELECT COUNT(*) FROM rank_entries o WHERE o.day = e.day AND o.class = e.class "
-      "AND (o.score > e.score OR (o.score = e.score AND (o.updated < e.updated OR "
-      "(o.updated = e.updated AND o.acct_id < e.acct_id))))) "
+}  // namespace
+
+// The place on the board's order (classEntries): one more than the entries ahead. Each count is
+// a range of the rank_standing index (higher scores; the same score, earlier; the same score and
+// time, a lower id), so it reads the entries ahead of the player and no others: the top of a
+// class is answered at once, the last place of a large class reads all of it.
+int rankInClass(Connection& db, int64_t day, int rankClass, int64_t accountId) {
+  Statement read = db.prepare(
+      "SELECT 1 + (SELECT COUNT(*) FROM rank_entries o WHERE o.day = e.day AND "
+      "o.class = e.class AND o.score > e.score) + (SELECT COUNT(*) FROM rank_entries o WHERE "
+      "o.day = e.day AND o.class = e.class AND o.score = e.score AND o.updated < e.updated) + "
+      "(SELECT COUNT(*) FROM rank_entries o WHERE o.day = e.day AND o.class = e.class AND "
+      "o.score = e.score AND o.updated = e.updated AND o.acct_id < e.acct_id) "
       "FROM rank_entries e WHERE e.day = ? AND e.acct_id = ? AND e.class = ?");
   read.bind(day).bind(accountId).bind(rankClass);
   return read.step() ? static_cast<int>(read.integer(0)) : 0;
 }
+
+namespace {
 
 nlohmann::json rankRow(Call& call, const Entry& entry) {
   Statement read = call.db.prepare("SELECT nick, pic_id, prestige FROM accounts WHERE id = ?");
@@ -361,7 +369,7 @@ nlohmann::json matchBoard(Call& call, int64_t day) {
           {"list", list},
           {"self_rank",
            {{"score", mine.score},
-            {"rank", rankClass >= 0 ? rankOf(call, day, rankClass, call.accountId) : 0}}},
+            {"rank", rankClass >= 0 ? rankInClass(call.db, day, rankClass, call.accountId) : 0}}},
           {"rank_name", rankName(shownClass)}};
 }
 
@@ -473,7 +481,8 @@ void fillRankStanding(Call& call, nlohmann::json& reply) {
   playerEntry(call, call.day(), call.accountId, &rankClass);
   const auto entries =
       rankClass < 0 ? std::vector<Entry>() : classEntries(call, call.day(), rankClass, 3);
-  reply["range_number"] = rankClass < 0 ? 0 : rankOf(call, call.day(), rankClass, call.accountId);
+  reply["range_number"] =
+      rankClass < 0 ? 0 : rankInClass(call.db, call.day(), rankClass, call.accountId);
   reply["range_min_score"] = entries.size() >= 3 ? entries.back().score : 0;
 }
 
@@ -519,7 +528,7 @@ nlohmann::json todayRankReply(Call& call) {
   nlohmann::json reply = {
       {"status", status::ok},
       {"first_challenge", rankClass >= 0 ? 1 : 0},
-      {"rank", rankClass >= 0 ? rankOf(call, call.day(), rankClass, call.accountId) : 0},
+      {"rank", rankClass >= 0 ? rankInClass(call.db, call.day(), rankClass, call.accountId) : 0},
       {"score", mine.score},
       {"rank_name", rankName(shownClass)},
       {"award_info", awardInfo(call)}};
