@@ -19,17 +19,18 @@ namespace server {
 
 namespace {
 
-// A request that keeps meeting conflicts gives up after this many runs (about a second).
+// A request that keeps meeting conflicts gives up after this many runs (about five seconds).
 // PostgreSQL's serialisable transactions lock index pages, not only rows, for what they read:
-// while tables are small, requests of different players share pages and meet conflicts that
-// are no real race, and a burst of them can take a dozen runs.
-constexpr int kConflictAttempts = 30;
+// players whose rows share a page (new accounts, today's rank entries) meet conflicts that are
+// no real race, and under a burst of them a request can take dozens of runs; each run that
+// conflicts lets another commit, so waiting on is progress, where giving up answers a failure.
+constexpr int kConflictAttempts = 120;
 
 // The pause before run `attempt` + 1: random, so that requests that met each other do not meet
-// again in step, and growing, up to 20 ms.
+// again in step, and growing, up to 50 ms.
 std::chrono::microseconds conflictPause(int attempt) {
   thread_local std::minstd_rand random{std::random_device{}()};
-  const int ceiling = std::min(20000, 100 << std::min(attempt, 8));
+  const int ceiling = std::min(50000, 100 << std::min(attempt, 9));
   return std::chrono::microseconds(
       std::uniform_int_distribution<int>(ceiling / 4, ceiling)(random));
 }
