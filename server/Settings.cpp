@@ -188,6 +188,7 @@ nlohmann::json Settings::toJson() const {
                          {"account_creations_per_device", accountCreationsPerDevice},
                          {"trusted_proxies", trustedProxies},
                          {"simulated_providers", simulatedProviders},
+                         {"simulated_clock", simulatedClock},
                          {"client_version", clientVersion},
                          {"minimum_client_version", minimumClientVersion},
                          {"download_url", downloadUrl},
@@ -260,6 +261,7 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "account_creations_per_device", accountCreationsPerDevice);
   take(file, "trusted_proxies", trustedProxies);
   take(file, "simulated_providers", simulatedProviders);
+  take(file, "simulated_clock", simulatedClock);
   take(file, "client_version", clientVersion);
   take(file, "minimum_client_version", minimumClientVersion);
   take(file, "download_url", downloadUrl);

@@ -76,6 +76,9 @@ struct Settings {
   // The simulated store, card issuer, payment provider and social network below /sim mint
   // receipts and tokens for anyone: development only, off where coins matter.
   bool simulatedProviders = true;
+  // POST /sim/clock/advance moves this server's clock forward (end-to-end tests of a running
+  // server: the next day, the next vitality point). Off unless a settings file turns it on.
+  bool simulatedClock = false;
   int threads = 64;  // keep-alive connections each hold a pool thread while open
   // Empty: DIR/game.db (SQLite); or a "postgresql://" address shared by several processes.
   std::string database;

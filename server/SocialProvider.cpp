@@ -276,6 +276,19 @@ std::string signNotice(const Settings& settings, const std::string& orderNumber,
 }
 
 void installProviderRoutes(GameServer& server, httplib::Server& http) {
+  if (server.settings().simulatedClock) {
+    // Runs outside the database, so a transaction run again cannot move the clock twice.
+    http.Post("/sim/clock/advance", [&server](const httplib::Request& req, httplib::Response& res) {
+      server.serve(
+          req, res, Auth::none,
+          [&server](Call& call) -> nlohmann::json {
+            const int64_t seconds = call.number("seconds", 1, 366LL * 86400);
+            server.advanceClock(seconds);
+            return {{"status", status::ok}, {"now", server.now()}};
+          },
+          static_cast<size_t>(server.settings().bodyMaxBytes), false);
+    });
+  }
   if (!server.settings().simulatedProviders) return;
   page(server, http, "/sim/social/login", socialLogin);
   page(server, http, "/sim/store/purchase", storePurchase);

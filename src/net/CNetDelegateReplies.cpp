@@ -319,6 +319,8 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       break;
     case 1014:
       R::recGoodsPriceData(reply);
+      // The strengthen screen shows the server's price of the next roll.
+      layers()->dispath(eLT_Tools, 1014, nullptr);
       break;
     case 1015:
       R::recCoinShopData(reply);

@@ -181,3 +181,33 @@ TEST_F(ServerRank, EachPlayersPlaceIsItsRowOnTheBoardEvenOnEqualScores) {
 }
 
 }  // namespace server_test
+
+namespace server_test {
+
+// The clock page is a test's way to reach the next day on a running server; it does not exist
+// unless the settings enable it, and a vitality period later a point has come back.
+TEST_F(ServerRank, TheClockMovesOnlyWhenTheSettingsAllowIt) {
+  auto advance = [this](const std::string& body) {
+    return client()->Post("/sim/clock/advance", body, "application/x-www-form-urlencoded");
+  };
+  auto off = advance("seconds=86400");
+  ASSERT_TRUE(off);
+  EXPECT_EQ(off->status, 404);
+
+  startServer([](server::Settings& s) { s.simulatedClock = true; });
+  const Player player = newPlayer("clocked");
+  ASSERT_EQ(post("/game/match_end", matchEndBody(0, 1000, 10, 0, 4), player.token)["status"], 0);
+  const int64_t before = server_->now();
+  auto refused = advance("seconds=-5");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(nlohmann::json::parse(refused->body)["status"], 2);
+  auto moved = advance("seconds=" + std::to_string(server_->settings().vitalityPeriodSeconds));
+  ASSERT_TRUE(moved);
+  const auto reply = nlohmann::json::parse(moved->body);
+  EXPECT_EQ(reply["status"], 0);
+  EXPECT_GE(reply["now"].get<int64_t>(), before + server_->settings().vitalityPeriodSeconds);
+  const auto page = post("/page/tierl_rank_page", " ", player.token);
+  EXPECT_EQ(subReply(page, "user_data")["vitality"], server_->settings().vitalityMax);
+}
+
+}  // namespace server_test

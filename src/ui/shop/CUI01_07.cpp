@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kMenuTag = 98;
 constexpr int kCoinLabelTag = 50;
-constexpr int kPriceLabelTag = 51;
 constexpr int kToolMenuTag = 52;
 constexpr int kMaxRollCost = 150;
 constexpr float kReelSeconds[3] = {1.5f, 2.5f, 3.5f};
@@ -197,6 +196,7 @@ bool CUI01_07::init() {
   recover();
   refreshCoins();
   CNetDelegate* net = CNetDelegate::getInst();
+  net->inquiryPrice(kMsgRollCharged, false);
   if (toolList().empty()) {
     net->requestTotalTools();
   } else {
@@ -231,7 +231,10 @@ void CUI01_07::recover() {
   displayOnly_ = false;
 }
 
-int CUI01_07::getRollPrice() const { return rollCount_ == 0 ? kFirstRollPrice : g_roll_again_cost; }
+int CUI01_07::getRollPrice() const {
+  if (serverRollPrice_ > 0) return serverRollPrice_;
+  return rollCount_ == 0 ? kFirstRollPrice : g_roll_again_cost;
+}
 
 int CUI01_07::getShownCoins() const {
   return data()->getDataMatchGameInfo()->coins - pendingCost_ - toolSum_;
@@ -467,6 +470,18 @@ void CUI01_07::dispath(int type, void* payload) {
         prompt("TIPS_KFSB");
       }
       pendingCost_ = 0;
+      // The next price is the server's again; until it answers, the screen's own count.
+      serverRollPrice_ = 0;
+      CNetDelegate::getInst()->inquiryPrice(kMsgRollCharged, false);
+      refreshCoins();
+      break;
+    }
+    case kMsgPrices: {
+      const CGoodsPriceData* prices = CGoodsPriceData::instance();
+      if (prices->status != 0) break;
+      for (const CGoodsPriceInfo& entry : prices->list) {
+        if (entry.transCode == kMsgRollCharged && entry.pays > 0) serverRollPrice_ = entry.pays;
+      }
       refreshCoins();
       break;
     }

@@ -58,6 +58,7 @@ class CUI01_07 : public CBaseUI {
     kGradeTag = 40,
     kGuideTag = 60,
     kNewToolsTag = 61,
+    kPriceLabelTag = 51,
     kToolTag = 200
   };
   static constexpr int kMsgOpenTools = 525;
@@ -68,6 +69,7 @@ class CUI01_07 : public CBaseUI {
   static constexpr int kMsgFirstPlaySet = 534;
   static constexpr int kMsgRunGuide = 535;
   static constexpr int kMsgRollCharged = 1001;
+  static constexpr int kMsgPrices = 1014;
   static constexpr int kFirstRollPrice = 100;
   static constexpr int kMaxTools = 3;
   static constexpr int kFirstPlayGift = 200;
@@ -123,7 +125,11 @@ class CUI01_07 : public CBaseUI {
   std::vector<Tool> tools_;
   int rollCount_ = 0;
   int pendingCost_ = 0;  // the last roll, until the server confirms its charge
-  int toolSum_ = 0;      // the prices of the chosen tools that are not free
+  // The price of the next roll as the server last said (it counts the rolls of an account up to
+  // its next match end, across visits to this screen); 0 while unknown, when the screen's own
+  // count stands in.
+  int serverRollPrice_ = 0;
+  int toolSum_ = 0;  // the prices of the chosen tools that are not free
   int gradeCount_ = 0;
   int scriptedStage_ = 1;
   int stoppedReels_ = 0;

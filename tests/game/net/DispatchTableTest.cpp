@@ -22,7 +22,7 @@ TEST_F(ReplyTest, EveryReplyTellsItsScreenOrPostsItsEvent) {
       {1011, 0, {"13:1011"}},
       {1012, 0, {"14:504"}},
       {1013, 0, {"14:505"}},
-      {1014, 0, {}},
+      {1014, 0, {"10:1014"}},  // the strengthen screen shows the next roll's price
       {1015, 0, {"15:506"}},
       {1016, 0, {"4:507"}},
       {1017, 0, {"17:508"}},

@@ -16,11 +16,13 @@
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
 #include "tests/game/ui/GameScreensTestSupport.h"
+#include "tests/support/UiInspect.h"
 #include "ui/shop/CUI01_07.h"
 
 namespace {
 
 using game_screens_test::ScreenFixture;
+using testing_support::labelText;
 
 CGameDataManager* data() { return CGameDataManager::getInst(); }
 
@@ -77,6 +79,30 @@ TEST_F(StrengthenScreenTest, FirstRollCostsAHundredThenFiftyUpByFiveToAtMost150)
   EXPECT_EQ(data()->getDataMatchGameRecover()->getRecoverUnit(41).rollCount, 4);
   for (int i = 0; i < 30; ++i) rollAndCharge(screen, 0, balance);
   EXPECT_EQ(screen->getRollPrice(), 150);
+}
+
+// The server counts an account's rolls up to its next match end, so a second visit to the screen
+// before a game is not a first roll: the price shown and charged is the one the server names.
+TEST_F(StrengthenScreenTest, TheServersPriceOfTheNextRollIsShownAndCharged) {
+  CUI01_07* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(requests(1014).size(), 1u) << "the price is asked for on opening";
+  auto priceIs = [&](int pays) {
+    answer(1014, "{\"status\":0,\"trans_detail\":[{\"trans_code\":1001,\"pays\":" +
+                     std::to_string(pays) + "},{\"trans_code\":1002,\"pays\":150}]}");
+  };
+  priceIs(60);
+  EXPECT_EQ(screen->getRollPrice(), 60);
+  EXPECT_EQ(labelText(screen->getChildByTag(CUI01_07::kPriceLabelTag)), "60");
+  EXPECT_TRUE(has(rollAndCharge(screen, 0, 940), "coins=60"));
+  EXPECT_EQ(requests(1014).size(), 1u) << "asked again once the charge was answered";
+  priceIs(65);
+  // A charge the server refuses (its count moved on meanwhile) keeps no bonus and asks again.
+  EXPECT_TRUE(has(rollAndCharge(screen, 11, 0), "coins=65"));
+  EXPECT_EQ(data()->getDataStrengthen()->getStrengthenId(0), eST_Empty);
+  EXPECT_EQ(requests(1014).size(), 1u);
+  priceIs(70);
+  EXPECT_EQ(screen->getRollPrice(), 70);
 }
 
 TEST_F(StrengthenScreenTest, AFailedRollChargeGivesNoBonusAndSavesNothing) {
