@@ -11,24 +11,78 @@
 #include "Game/DataMissionLockInfo.h"
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
+#include "engine/core/Director.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/TableView.h"
 #include "host/Autoplayer.h"
+#include "host/DesktopPlatform.h"
 #include "net/AccountRecords.h"
 #include "net/DataCenter.h"
+#include "net/EconomyRecords.h"
 #include "tests/support/TutorialPlayer.h"
 #include "tests/support/server/GameAgainstServer.h"
 #include "tutorial/CShieldLayer.h"
 #include "tutorial/CTutorialView.h"
 #include "ui/game/CUI02_03.h"
+#include "ui/help/CHelpDocumentUI.h"
+#include "ui/online/COnlineFrame.h"
 #include "ui/online/CRankChallenge.h"
+#include "ui/rewards/CUI02_12.h"
+#include "ui/shop/CCoinsShop.h"
+#include "ui/shop/CHeadImgShop.h"
+#include "ui/shop/CProcessForIap.h"
+#include "ui/shop/CPurchaseController.h"
+#include "ui/shop/HeadImgGuideLayer.h"
+#include "ui/social/CEventsPost.h"
 
 namespace {
 
+using testing_support::findNode;
 using testing_support::TutorialPlayer;
 
 class WholeRoad : public testing_support::GameAgainstServer {
  protected:
+  // The desktop's own platform, as `make run` has it: its store is the server's simulated one.
+  void SetUp() override {
+    PlatformMgr::getInstance().setPlatform(
+        std::make_unique<host::DesktopPlatform>(host::HostOptions{}));
+    GameAgainstServer::SetUp();
+  }
   static CBaseUI* layer(int id) { return CLayerManager::getInst()->getLayer(id); }
+  // The hub shows the server's new notices, then the week's tasks, once after a login: closed
+  // as a player closes them.
+  void closeHubPopUps() {
+    ASSERT_TRUE(settle());
+    for (int guard = 0; guard < 4; ++guard) {
+      if (auto* notices = shown<CEventsPost>(eLT_EventsPost)) {
+        tapIn(notices, CEventsPost::kCloseTag);
+      } else if (auto* tasks = shown<CUI02_12>(eLT_WeekReward)) {
+        tapIn(tasks, CUI02_12::kCloseTag);
+      } else {
+        return;
+      }
+      ASSERT_TRUE(settle());
+    }
+  }
+  static HeadImgGuideLayer* runningGuide() {
+    for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren()) {
+      if (auto* guide = dynamic_cast<HeadImgGuideLayer*>(child)) return guide;
+    }
+    return nullptr;
+  }
+  // Taps the button of the head picture's row, scrolled to the top as a drag would bring it.
+  void tapRowButton(CHeadImgShop* shop, int pictureId) {
+    const auto& list = CHeadImgData::instance()->list;
+    unsigned index = 0;
+    while (index < list.size() && list[index].id != pictureId) ++index;
+    ASSERT_LT(index, list.size());
+    shop->getTable()->scrollToIndex(index);
+    engine_.stepFrames(2);
+    engine::TableViewCell* row = shop->rowAt(index);
+    ASSERT_NE(row, nullptr);
+    tapIn(row->getChildByTag(CHeadImgShop::kRowPictureTag), CHeadImgShop::kRowButtonTag);
+    ASSERT_TRUE(settle());
+  }
 
   // The mission view of a new game, once the last result screen has gone and the countdown
   // has handed play over.
@@ -93,6 +147,67 @@ TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialAndMissionsToTheOnlineHub) 
   auto* hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(waitFor([hub] { return hub->hasRankData(); }));
+  closeHubPopUps();
+
+  // A coin purchase from the hub's coin button through the desktop's simulated store; the
+  // balance shown is the server's.
+  const int64_t coinsBefore = serverCoins();
+  tapIn(hub->getChildByTag(COnlineFrame::kPanelMenuTag), COnlineFrame::kCoinButtonTag);
+  auto* coinShop = waitForScreen<CCoinsShop>(eLT_CoinsShop);
+  ASSERT_NE(coinShop, nullptr);
+  ASSERT_TRUE(waitFor([coinShop] { return coinShop->isListBuilt(); }));
+  ASSERT_TRUE(settle());
+  engine::TableViewCell* firstPackage = coinShop->getTable()->cellAtIndex(0);
+  ASSERT_NE(firstPackage, nullptr);
+  tapIn(firstPackage, CCoinsShop::kBuyButtonTag);
+  ASSERT_TRUE(waitFor([] {
+    return CPurchaseController::getInst()->getStage() == CPurchaseController::eStage::Idle;
+  }));
+  ASSERT_TRUE(settle());
+  EXPECT_GT(serverCoins(), coinsBefore);
+  EXPECT_EQ(CAccountData::instance()->coin, serverCoins());
+  // The purchase overlay stays a moment after a first purchase, then the shop takes touches.
+  ASSERT_TRUE(waitFor([] { return CProcessForIap::current() == nullptr; }));
+  tapIn(coinShop->getMainMenu(), CCoinsShop::kBackTag);
+
+  // The bottom bar's head pictures: the first-visit guide, then a picture bought and worn.
+  hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
+  ASSERT_NE(hub, nullptr);
+  tapIn(hub->getChildByTag(COnlineFrame::kBottomMenuTag), 4);
+  auto* heads = waitForScreen<CHeadImgShop>(eLT_HeadImgShop);
+  ASSERT_NE(heads, nullptr);
+  ASSERT_TRUE(settle());
+  HeadImgGuideLayer* guide = runningGuide();
+  ASSERT_NE(guide, nullptr);
+  tapIn(guide->getChildByTag(HeadImgGuideLayer::kPanelTag), HeadImgGuideLayer::kConfirmTag);
+  engine_.tap({HeadImgGuideLayer::kHoleX, HeadImgGuideLayer::kHoleY});
+  engine_.stepFrames(2);
+  ASSERT_EQ(runningGuide(), nullptr);
+  constexpr int kPicture = 1005;  // 500 coins in the server's catalogue
+  tapRowButton(heads, kPicture);  // bought
+  EXPECT_TRUE(CHeadImgShop::isOwned(kPicture));
+  tapRowButton(heads, kPicture);  // worn
+  EXPECT_EQ(CAccountData::instance()->picId, kPicture);
+  expectLedgerConsistent();
+
+  // The help pages, from the mission map's help button: each tab shows its page.
+  tapIn(heads, CHeadImgShop::kBackTag);
+  hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
+  ASSERT_NE(hub, nullptr);
+  tapIn(hub->getChildByTag(COnlineFrame::kBottomMenuTag), 3);
+  map = waitForScreen<CUI01_03>(eLT_MissionSelect);
+  ASSERT_NE(map, nullptr);
+  tap(map->getChildByTag(CUI01_03::kHelpButtonTag));
+  auto* help = waitForScreen<CHelpDocumentUI>(eLT_Help);
+  ASSERT_NE(help, nullptr);
+  for (int tab = 0; tab < 3; ++tab) {
+    tap(findNode(help, [tab](engine::Node* node) {
+      return node->getTag() == CHelpDocumentUI::kFirstTabTag + tab &&
+             dynamic_cast<engine::MenuItem*>(node) != nullptr;
+    }));
+    EXPECT_EQ(help->getSelectedTab(), tab);
+    EXPECT_TRUE(testing_support::isShown(help->getPage(tab))) << tab;
+  }
 }
 
 }  // namespace
