@@ -1,8 +1,8 @@
 // The head-picture shop against game-server, played by touches: the first-visit guide, a picture
-// too dear for the balance (the coin shop opens over the shop and its closing gives the shop its
-// input back), the same balance exactly paying a cheaper one, wearing it, its addition reaching
-// the next settlement, the effect buttons and their pop-up, and prestige paying exactly. The
-// ledger holds every coin change.
+// too dear for the balance (the coins-lack pop-up and the coin shop over the shop, each giving
+// the shop its input back when it closes), the same balance exactly paying a cheaper one, wearing
+// it, its addition reaching the next settlement, the effect buttons and their pop-up, and prestige
+// paying exactly. The ledger holds every coin change.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
 #include "engine/core/Director.h"
+#include "engine/ui/Menu.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/TableView.h"
 #include "net/AccountRecords.h"
@@ -21,7 +22,9 @@
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/GameAgainstServer.h"
 #include "ui/game/ScoreCount.h"
+#include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
+#include "ui/shop/CoinsLackLayer.h"
 #include "ui/shop/HeadEffectInfo.h"
 #include "ui/shop/HeadImgGuideLayer.h"
 
@@ -88,6 +91,12 @@ class HeadImgShopFlow : public testing_support::GameAgainstServer {
     tapIn(picture, CHeadImgShop::kRowButtonTag);
     ASSERT_TRUE(settle());
   }
+  static CoinsLackLayer* coinsLack() {
+    for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren()) {
+      if (auto* layer = dynamic_cast<CoinsLackLayer*>(child)) return layer;
+    }
+    return nullptr;
+  }
   static HeadImgGuideLayer* runningGuide() {
     for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren()) {
       if (auto* guide = dynamic_cast<HeadImgGuideLayer*>(child)) return guide;
@@ -122,21 +131,35 @@ TEST_F(HeadImgShopFlow, TheGuideRunsOnceThenADearPictureOpensTheShopAndAnExactBa
   engine_.stepFrames(2);
   EXPECT_EQ(runningGuide(), nullptr) << "the square ends the guide";
 
-  // 600 coins with 500: the coin shop opens over the shop, which waits without input.
+  // 600 coins with 500: the coins-lack pop-up over the shop, which waits without input; its
+  // close button gives the input back at once.
   EXPECT_EQ(buttonShows(shop, kDearPicture), "coinShop_buyBtn_sc1.png");
   EXPECT_EQ(labelText(rowPicture(shop, kDearPicture)->getChildByTag(CHeadImgShop::kRowPriceTag)),
             "600");
   tapRowButton(shop, kDearPicture);
   EXPECT_EQ(lastPrompt(), text("TIPS_JBVU"));
-  CBaseUI* coinShop = CLayerManager::getInst()->getLayer(eLT_CoinsShop);
-  ASSERT_NE(coinShop, nullptr);
-  EXPECT_TRUE(coinShop->isVisible());
-  EXPECT_EQ(coinShop->getDispathDegalete(), shop);
+  CoinsLackLayer* lack = coinsLack();
+  ASSERT_NE(lack, nullptr);
   EXPECT_FALSE(shop->isControllable());
   EXPECT_FALSE(CHeadImgShop::isOwned(kDearPicture));
-  // The coin shop's closing message gives the input back.
-  CLayerManager::getInst()->showUI(eLT_CoinsShop, false);
-  shop->dispath(CHeadImgShop::kMsgShopClosed, nullptr);
+  tapIn(lack, CoinsLackLayer::kCloseTag);
+  EXPECT_EQ(coinsLack(), nullptr);
+  EXPECT_TRUE(shop->isControllable());
+  // Again, and this time to the coin shop over the shop; leaving it by its own back button
+  // (under the shop's) gives the shop its input back.
+  tapRowButton(shop, kDearPicture);
+  lack = coinsLack();
+  ASSERT_NE(lack, nullptr);
+  tapIn(lack, CoinsLackLayer::kPayTag);
+  auto* coinShop = waitForScreen<CCoinsShop>(eLT_CoinsShop);
+  ASSERT_NE(coinShop, nullptr);
+  EXPECT_EQ(coinShop->getDispathDegalete(), shop);
+  EXPECT_FALSE(shop->isControllable());
+  ASSERT_NE(coinShop->getMainMenu(), nullptr);
+  tapIn(coinShop->getMainMenu(), CCoinsShop::kBackTag);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(shown<CCoinsShop>(eLT_CoinsShop), nullptr);
+  EXPECT_EQ(shown<CHeadImgShop>(eLT_HeadImgShop), shop);
   EXPECT_TRUE(shop->isControllable());
 
   // 500 coins with 500: bought, not worn, and the balance is the server's.

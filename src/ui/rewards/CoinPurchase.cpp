@@ -1,14 +1,9 @@
 // CoinPurchase: see CoinPurchase.h.
 #include "ui/rewards/CoinPurchase.h"
 
-#include "app/CBaseUI.h"
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
 #include "app/Platform.h"
-
-namespace {
-constexpr int kShopOverZOrder = 101;
-}
 
 void openCoinPurchase(int ownLayer) {
   CLayerManager* layers = CLayerManager::getInst();
@@ -20,9 +15,4 @@ void openCoinPurchase(int ownLayer) {
   }
   layers->showUI(ownLayer, false);
   layers->showUI(eLT_CoinsShop, true);
-}
-
-void openCoinShopOver(CBaseUI* screen) {
-  screen->lostControll();
-  CLayerManager::getInst()->showUI(eLT_CoinsShop, true, kShopOverZOrder, screen);
 }

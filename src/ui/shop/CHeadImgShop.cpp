@@ -21,6 +21,7 @@
 #include "tables/LogicTableMgr.h"
 #include "ui/game/GameUiHelpers.h"
 #include "ui/rewards/CoinPurchase.h"
+#include "ui/shop/CoinsLackLayer.h"
 #include "ui/shop/HeadEffectInfo.h"
 #include "ui/shop/HeadImgGuideLayer.h"
 
@@ -291,9 +292,8 @@ void CHeadImgShop::pressRow(unsigned index) {
 }
 
 void CHeadImgShop::coinsShort() {
-  // After the shop opens: showing a screen closes the prompts shown before it.
-  openCoinShopOver(this);
   prompt("TIPS_JBVU");
+  CoinsLackLayer::create(this);
 }
 
 void CHeadImgShop::buy(unsigned index) {
