@@ -13,8 +13,8 @@
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
 #include "engine/core/Director.h"
-#include "engine/ui/Menu.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/TableView.h"
 #include "net/AccountRecords.h"
 #include "net/EconomyRecords.h"
@@ -228,6 +228,18 @@ TEST_F(HeadImgShopFlow, EffectsExplainThemselvesAndPrestigeEqualToThePricePays) 
   EXPECT_EQ(lastPrompt(), text("PRESTIGE_NO_ENOUGH"));
   EXPECT_FALSE(CHeadImgShop::isOwned(kPrestigePicture));
   EXPECT_TRUE(shop->isControllable());
+
+  // Prestige spent elsewhere after the catalogue came: the server refuses, and a prestige
+  // purchase refused offers no coins.
+  execute("UPDATE accounts SET prestige = 100 WHERE acct = ?", CAccountData::instance()->acct);
+  shop = openShop();
+  ASSERT_NE(shop, nullptr);
+  execute("UPDATE accounts SET prestige = 0 WHERE acct = ?", CAccountData::instance()->acct);
+  tapRowButton(shop, kPrestigePicture);
+  EXPECT_EQ(lastPrompt(), text("PRESTIGE_NO_ENOUGH"));
+  EXPECT_EQ(coinsLack(), nullptr);
+  EXPECT_TRUE(shop->isControllable());
+  EXPECT_FALSE(CHeadImgShop::isOwned(kPrestigePicture));
 
   execute("UPDATE accounts SET prestige = 100 WHERE acct = ?", CAccountData::instance()->acct);
   shop = openShop();
