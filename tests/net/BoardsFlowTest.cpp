@@ -215,7 +215,13 @@ TEST_F(BoardsFlow, AMessageGoesBetweenThePlayersOfAMatchWithAListedWordMasked) {
   press(board, CMsgBoard::kSendTag);
   EXPECT_EQ(lastPrompt(), text("TIPS_QINGSRLYNR"));
   type(board, CMsgBoard::kBoxTag, "客服 will see");
-  press(board, CMsgBoard::kSendTag);
+  // Sent as the send button does, and the next message typed at once: it waits until the
+  // first has been answered.
+  board->send();
+  ASSERT_GT(CClientNet::getInst()->inFlight(), 0u);
+  board->getBox()->setText("next one");
+  board->send();
+  EXPECT_EQ(CClientNet::getInst()->inFlight(), 1u) << "one message at a time";
   ASSERT_TRUE(settle());
   ASSERT_EQ(board->getListView()->getCellCount(), 2u);
   const CGameMsgBoardListInfo& sent = CGameMsgBoardListData::instance()->list[1];
@@ -223,7 +229,7 @@ TEST_F(BoardsFlow, AMessageGoesBetweenThePlayersOfAMatchWithAListedWordMasked) {
   // One mask character a byte of the listed word.
   const std::string masked = std::string(std::string("客服").size(), '*') + " will see";
   EXPECT_EQ(sent.msg, masked);
-  EXPECT_EQ(board->getBox()->getText(), "");
+  EXPECT_EQ(board->getBox()->getText(), "next one") << "typed while the first was on its way";
 
   const nlohmann::json seen =
       post("/game/match_msg_get", "type=2&match_id=" + std::to_string(matchId), alpha_.token);

@@ -12,6 +12,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
+#include "net/CClientNet.h"
 #include "net/CNetDelegate.h"
 #include "net/MatchRecords.h"
 #include "ui/game/GameUiHelpers.h"
@@ -113,17 +114,24 @@ void CMsgBoard::menuCallBack(engine::Ref* sender) {
 }
 
 void CMsgBoard::send() {
+  // The text stays in the box. A send whose request was dropped (the network failed) is no
+  // longer on its way.
+  if (sending_ && CClientNet::getInst()->inFlight() > 0) return;
   std::string text = box_->getText();
   if (text.empty()) {
     promptKey("TIPS_QINGSRLYNR");
     return;
   }
+  typed_ = text;
   KeywordShieldMgr::getInst()->shield(text);
   kept_ = text;
+  sending_ = true;
   CNetDelegate::getInst()->sendMsgReq(TempGameResultData::instance()->matchId, kept_);
 }
 
 void CMsgBoard::messageSent(int status) {
+  if (!sending_) return;
+  sending_ = false;
   if (status != 0) {
     promptKey("TIPS_FASONGSB");
     return;
@@ -138,7 +146,8 @@ void CMsgBoard::messageSent(int status) {
   entry.picId = account->picId;
   entry.createTime = getCurTime();
   messages().push_back(entry);
-  box_->setText("");
+  // What was typed while the message was on its way is the next message: it stays.
+  if (box_->getText() == typed_) box_->setText("");
   if (view_ == nullptr) {
     showList();
     return;

@@ -52,4 +52,8 @@ class CMsgBoard : public CBaseUI, public engine::ListViewDelegate {
   engine::LabelTTF* title_ = nullptr;
   engine::ListView* view_ = nullptr;  // a child once the list has arrived
   std::string kept_;                  // the text on its way, as it was sent
+  std::string typed_;                 // the same as it was typed, before the filter
+  // One message at a time: the reply names no text, so a second one sent before the first was
+  // answered would be added with the wrong text.
+  bool sending_ = false;
 };

@@ -424,12 +424,17 @@ TEST_F(SocialScreensTest, AMessageTheServerRefusedIsNotAddedAndStaysInTheBox) {
   EXPECT_EQ(lastPrompt(), text("TIPS_FASONGSB"));
   EXPECT_TRUE(CGameMsgBoardListData::instance()->list.empty());
   EXPECT_EQ(board->getBox()->getText(), "hi") << "kept to be sent again";
+  ASSERT_TRUE(tapItem(eLT_MsgBoard, CMsgBoard::kSendTag));
+  harness.stepFor(0.5f);
+  ASSERT_EQ(requests(1011).size(), 2u);
   answer(1011, "{\"status\":0}");
   ASSERT_EQ(CGameMsgBoardListData::instance()->list.size(), 1u);
   EXPECT_EQ(CGameMsgBoardListData::instance()->list[0].msg, "hi");
   EXPECT_EQ(CGameMsgBoardListData::instance()->list[0].nick, "Me");
   EXPECT_EQ(board->getListView()->getCellCount(), 1u);
   EXPECT_EQ(board->getBox()->getText(), "");
+  answer(1011, "{\"status\":0}");
+  EXPECT_EQ(CGameMsgBoardListData::instance()->list.size(), 1u) << "a reply nobody waits for";
 }
 
 }  // namespace
