@@ -146,19 +146,11 @@ int ClusterFixture::startServer(size_t index, const std::vector<std::string>& en
   static std::atomic<int> starts{0};
   const std::string log =
       folder_.path() + "server-" + std::to_string(index) + "-" + std::to_string(starts++) + ".log";
-  server.process.start(
-      {GAME_SERVER_PATH, "--data", data_, "--port", std::to_string(server.port), "--quiet"}, log,
-      environment);
-  // The banner comes once the port is bound and the certificates are written.
-  const std::string banner = testing_support::waitForLine(log, "game-server: https://", 120);
-  const size_t colon = banner.rfind(':', banner.find("/api"));
-  if (colon == std::string::npos) {
-    ADD_FAILURE() << "game-server " << index << " did not start:\n"
-                  << testing_support::readFile(log);
-    return 0;
-  }
-  server.port = std::atoi(banner.c_str() + colon + 1);
-  return server.port;
+  // On its former port when it had one, so that HAProxy finds it again.
+  const int port =
+      server_test::startGameServer(server.process, data_, log, server.port, environment);
+  if (port > 0) server.port = port;
+  return port;
 }
 
 void ClusterFixture::startCluster(int count) {

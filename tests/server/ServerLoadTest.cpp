@@ -21,53 +21,6 @@ namespace {
 
 int rollPrice(int made) { return made == 0 ? 100 : std::min(45 + 5 * made, 150); }
 
-// Reads the program's first stderr line, "game-server: https://127.0.0.1:PORT/api (CA ...)",
-// for the port it chose itself: picking a free port here and passing it on would race with
-// every other test binding ports meanwhile.
-int portFromBanner(int readEnd) {
-  std::string line;
-  char c = 0;
-  while (::read(readEnd, &c, 1) == 1 && c != '\n') line += c;
-  const size_t colon = line.rfind(':', line.find("/api"));
-  return colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
-}
-
-// Kills and reaps the spawned program however the test ends.
-struct Spawned {
-  pid_t pid = -1;
-  int banner = -1;
-  void kill() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-  ~Spawned() {
-    kill();
-    if (banner >= 0) ::close(banner);
-  }
-  // Starts game-server on the data folder; returns the port it serves on, or 0.
-  int start(const std::string& data) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return 0;
-    pid = fork();
-    if (pid == 0) {
-      ::dup2(pipeEnds[1], STDERR_FILENO);
-      ::close(pipeEnds[0]);
-      ::close(pipeEnds[1]);
-      execl(GAME_SERVER_PATH, GAME_SERVER_PATH, "--data", data.c_str(), "--port", "0", "--quiet",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    ::close(pipeEnds[1]);
-    // The read end stays open until the program ends, so that it never writes into a closed
-    // pipe.
-    banner = pipeEnds[0];
-    return portFromBanner(banner);
-  }
-};
-
 httplib::Headers headersFor(const std::string& token) {
   return {{"User-Agent", "CLIENT(v1.06.001;Linux640x960;find 5;1.0)"},
           {"PromotionId", "0000000001"},
@@ -140,9 +93,9 @@ TEST_F(ServerLoad, KillingTheProgramDuringWritesLosesNoCommittedRow) {
   std::filesystem::create_directories(data);
   std::ofstream(data + "/settings.json") << nlohmann::json{
       {"password_iterations", 1000}, {"starting_coins", 100000}, {"database", database_}};
-  Spawned program;
-  const int port = program.start(data);
-  ASSERT_GT(port, 0) << "the program printed no address";
+  testing_support::ChildProcess program;
+  const int port = startGameServer(program, data, folder_.path() + "killed.log");
+  ASSERT_GT(port, 0);
   auto connect = [&] { return verifiedClient(port, data + "/ca.pem"); };
   // The banner comes after the port is bound and the certificates are written; the first
   // connection waits in the accept queue until the program serves.
@@ -215,19 +168,17 @@ TEST_F(ServerLoad, TerminationSignalStopsTheProgramCleanly) {
   std::filesystem::create_directories(data);
   std::ofstream(data + "/settings.json") << nlohmann::json{{"database", database_}};
   for (int signal : {SIGTERM, SIGINT}) {
-    Spawned program;
-    ASSERT_GT(program.start(data), 0) << "the program printed no address";
-    ::kill(program.pid, signal);
-    int status = 0;
+    testing_support::ChildProcess program;
+    ASSERT_GT(startGameServer(program, data,
+                              folder_.path() + "signalled-" + std::to_string(signal) + ".log"),
+              0);
+    ::kill(program.pid(), signal);
     // Bounded generously for a loaded machine; a program that ignores the signal fails here.
-    pid_t ended = 0;
-    for (int i = 0; i < 600 && ended == 0; ++i) {
-      ended = ::waitpid(program.pid, &status, WNOHANG);
-      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(ended, program.pid) << "signal " << signal << " did not stop the program";
-    program.pid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << signal;
+    const int status = program.waitExit(60);
+    ASSERT_NE(status, -1) << "signal " << signal << " did not stop the program";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "signal " << signal << ", wait status " << status << ":\n"
+        << testing_support::readFile(program.logPath());
   }
 }
 
