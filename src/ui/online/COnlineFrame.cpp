@@ -23,6 +23,7 @@
 #include "ui/online/CRankChallengeRewardGet.h"
 #include "ui/online/CVitalityGet.h"
 #include "ui/online/OnlineUiHelpers.h"
+#include "ui/shop/CCoinsShop.h"
 
 namespace {
 
@@ -270,16 +271,8 @@ void COnlineFrame::openFromScreen(int layer) {
 void COnlineFrame::openCoinShop() {
   if (!host_->isControllable()) return;
   engine::RefPtr<CBaseUI> keep(host_);
-  CLayerManager* layers = CLayerManager::getInst();
-  const int kind = platform()->getAccountType();
-  if (kind == 6 || kind == 7) {
-    layers->showUI(eLT_FBPay, true);
-    layers->removeLayer(ownLayer_);
-    return;
-  }
   CLayerJumpBackData::instance()->layerId = ownLayer_;
-  layers->showUI(eLT_CoinsShop, true);
-  layers->showUI(ownLayer_, false);
+  CCoinsShop::openFromCoinButton(ownLayer_);
 }
 
 void COnlineFrame::openFromSideMenu(int id) {

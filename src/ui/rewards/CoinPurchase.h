@@ -3,6 +3,7 @@
 // ui/shop/.
 #pragma once
 
-// The publisher's account kinds (6, 7) pay through the payment-type screen, which replaces
-// `ownLayer`; every other kind gets the coin shop while `ownLayer` is hidden.
+// The coin buttons' rule, kept in CCoinsShop::openFromCoinButton: the publisher's account kinds
+// (6, 7) pay through the payment-type screen, which replaces `ownLayer`; every other kind gets
+// the coin shop while `ownLayer` is hidden.
 void openCoinPurchase(int ownLayer);
