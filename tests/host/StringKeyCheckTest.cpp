@@ -12,10 +12,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "tests/support/SourceScan.h"
 #include "tests/support/TempDir.h"
@@ -220,6 +222,25 @@ TEST(StringKeyCheckTest, EveryKeyTheCodeLooksUpIsInBothTables) {
   for (const std::string& line : missing) list += "  " + line + "\n";
   std::cout << lookedUp << " keys looked up, " << missing.size() << " missing\n" << list;
   EXPECT_TRUE(missing.empty()) << "keys missing from a string table:\n" << list;
+}
+
+// A key written twice in a table silently loses its first text to the second.
+TEST(StringKeyCheckTest, EachTableNamesEveryKeyOnce) {
+  const fs::path root = testing_support::sourceDir();
+  for (const char* language : {"Simple", "Traditional"}) {
+    const std::optional<std::string> text = engine::FileUtils::readFile(
+        (root / "Resources" / "Config" / language / "strings_chinese.xml").string());
+    ASSERT_TRUE(text.has_value()) << language;
+    std::map<std::string, int> seen;
+    for (std::size_t at = text->find("<key>"); at != std::string::npos;
+         at = text->find("<key>", at + 1)) {
+      const std::size_t end = text->find("</key>", at);
+      if (end == std::string::npos) break;
+      ++seen[text->substr(at + 5, end - at - 5)];
+    }
+    EXPECT_GT(seen.size(), 100u) << language;
+    for (const auto& [key, count] : seen) EXPECT_EQ(count, 1) << language << " " << key;
+  }
 }
 
 // A small checkout: each kind of lookup is seen, comments and other calls are not, and a key
