@@ -46,6 +46,12 @@ PICTURES = {
     "reg_scale_bg.png": lambda: p.panel(120, 120, colour=(40, 40, 40), edge=(250, 220, 150), radius=20),
     "rank_list_Tips_tipsCell.png": lambda: p.panel(560, 90, colour=(255, 245, 220), radius=16),
     "itemBgV.png": lambda: p.panel(600, 110, colour=(255, 240, 210), radius=18),
+    # The reward orders stand three a row 180 apart and two rows 220 apart: cards that fit.
+    "rewardOrder_bg2.png": lambda: p.panel(170, 210, colour=(255, 245, 225), radius=18),
+    "rewardOrder_winBg.png": lambda: p.panel(170, 210, colour=(215, 240, 200), radius=18),
+    # Today's ranking rows, 84 apart.
+    "rankChallenge_phBg1.png": lambda: p.panel(550, 80, colour=(255, 245, 225), radius=16),
+    "rankChallenge_phBg2.png": lambda: p.panel(550, 80, colour=(255, 225, 150), radius=16),
     # Yesterday's three panels stand 195 apart: each must be narrower than that.
     "rank_sg_panel.png": lambda: p.panel(180, 210, colour=(255, 240, 210), radius=18),
     # The rankings, rank state and notice backgrounds fill the screen; the message bubble sits

@@ -19,6 +19,7 @@
 #include "ui/game/ScoreCount.h"
 #include "ui/help/CHelpDocumentUI.h"
 #include "ui/online/CRankChallenge.h"
+#include "ui/online/CRewardOrder.h"
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
@@ -69,7 +70,7 @@ constexpr tagScreenRow kScreens[] = {
     {eLT_HeadImgShop, "CHeadImgShop", screen<CHeadImgShop>},
     {eLT_Rank, "CRank", screen<CRank>},
     {eLT_RankState, "RankStateLayer", screen<RankStateLayer>},
-    {eLT_RewardOrder, "CRewardOrder", nullptr},
+    {eLT_RewardOrder, "CRewardOrder", screen<CRewardOrder>},
     {eLT_CollectedWord, "CollectedWord", screen<CollectedWord>},
     {eLT_GameLoading, "CGameLoadingUI", screen<CGameLoadingUI>},
     {eLT_MissionHud, "CUI02_01", screen<CUI02_01>},

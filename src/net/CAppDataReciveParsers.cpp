@@ -615,11 +615,9 @@ void CAppDataRecive::recRewardOrder(const Reply& reply, bool refresh) {
                             integer(entry, "mark"), integer(entry, "addexp"),
                             integer(entry, "attstatus")});
   }
-  record->allAttacked =
-      !record->list.empty() &&
-      std::all_of(record->list.begin(), record->list.end(), [](const CRewardOrderInfo& info) {
-        return static_cast<unsigned>(info.attStatus) >= 2;
-      });
+  record->allAttacked = !record->list.empty() &&
+                        std::all_of(record->list.begin(), record->list.end(),
+                                    [](const CRewardOrderInfo& info) { return info.isBeaten(); });
 }
 
 void CAppDataRecive::recYesterdayReward(const Reply& reply) {

@@ -202,6 +202,8 @@ struct CRewardOrderInfo {
   int mark = 0;       // "mark"
   int addExp = 0;     // "addexp"
   int attStatus = 0;  // "attstatus"
+  // Beaten by this player: 2, or any larger code a later server may add.
+  bool isBeaten() const { return attStatus >= 2; }
 };
 
 struct CRewardOrderData : RecordSingleton<CRewardOrderData> {
@@ -213,7 +215,7 @@ struct CRewardOrderData : RecordSingleton<CRewardOrderData> {
   int coin = 0;
   int vitality = 0;
   int vitalitySeconds = 0;
-  bool allAttacked = false;
+  bool allAttacked = false;  // the list is not empty and every order in it is beaten
   std::vector<CRewardOrderInfo> list;
 };
 

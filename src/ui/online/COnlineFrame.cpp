@@ -17,6 +17,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
+#include "net/CNetDelegate.h"
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
 #include "ui/online/CRankChallengeMenu.h"
@@ -273,6 +274,38 @@ void COnlineFrame::openCoinShop() {
   engine::RefPtr<CBaseUI> keep(host_);
   CLayerJumpBackData::instance()->layerId = ownLayer_;
   CCoinsShop::openFromCoinButton(ownLayer_);
+}
+
+int COnlineFrame::vitalityPrice(int n) {
+  CStringManager* strings = CStringManager::getInst();
+  return strings->getInt("GMTLXHJB1") + n * strings->getInt("GMTLXHJB");
+}
+
+void COnlineFrame::offerVitality(int count, CVitalityGetDelegate* delegate) {
+  if (count < 0) {
+    promptKey("TIPS_HQTLCSSB");
+    return;
+  }
+  purchaseIndex_ = count - 1;
+  CVitalityGet::instance(delegate, vitalityPrice(purchaseIndex_), purchaseIndex_);
+}
+
+void COnlineFrame::buyVitality() {
+  const int coins = CAccountData::instance()->coin;
+  if (coins >= getPurchasePrice() && coins > 0) {
+    CNetDelegate::getInst()->vitalityBuyReq();
+    return;
+  }
+  openCoinShop();
+  promptKey("TIPS_JBVU");
+}
+
+void COnlineFrame::applyCoins(int coins) {
+  CAccountData::instance()->coin = coins;
+  CRankChallengeData::instance()->coin = coins;
+  CRewardOrderData::instance()->coin = coins;
+  CGameDataManager::getInst()->getDataMatchGameInfo()->coins = coins;
+  setCoins(coins);
 }
 
 void COnlineFrame::openFromSideMenu(int id) {

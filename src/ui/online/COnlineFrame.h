@@ -8,6 +8,7 @@
 
 #include "Public/CTimeManager.h"
 #include "engine/core/Types.h"
+#include "ui/online/CVitalityGet.h"
 
 class CBaseUI;
 namespace engine {
@@ -62,10 +63,23 @@ class COnlineFrame {
   void openCoinShop();
   engine::Node* getSideButton() const { return sideButton_; }
 
+  // The vitality purchase both screens offer. offerVitality takes the day's purchase count (−1
+  // when it could not be read) and opens the pop-up reporting to `delegate`; buyVitality is its
+  // confirm button: the purchase when the coins cover the price (and are more than none), else
+  // the coin shop. vitalityPrice is the price of purchase number n of the day (0 the first).
+  void offerVitality(int count, CVitalityGetDelegate* delegate);
+  void buyVitality();
+  static int vitalityPrice(int n);
+  int getPurchasePrice() const { return vitalityPrice(purchaseIndex_); }
+  int getPurchaseIndex() const { return purchaseIndex_; }
+  // A new balance: the account, the rank and reward-order records, the game data and the label.
+  void applyCoins(int coins);
+
  private:
   void openBottom(int index);
   CBaseUI* host_ = nullptr;  // the screen that owns this frame
   int ownLayer_ = 0;
+  int purchaseIndex_ = 0;
   bool sideClosed_ = true;
   engine::Node* sideButton_ = nullptr;  // children of the host
   engine::Menu* panelMenu_ = nullptr;

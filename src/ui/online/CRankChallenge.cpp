@@ -74,8 +74,6 @@ void openPerson(const std::string& userId) {
 
 }  // namespace
 
-int CRankChallenge::vitalityPrice(int n) { return number("GMTLXHJB1") + n * number("GMTLXHJB"); }
-
 int CRankChallenge::challengeTagOf(const std::string& rankClass) {
   if (rankClass == "LOW_LEVEL_NEWBIE" || rankClass == "HIGH_LEVEL_NEWBIE") return kPrimaryTag;
   if (rankClass == "ACE") return kMiddleTag;
@@ -394,29 +392,13 @@ void CRankChallenge::startChallenge() {
 }
 
 void CRankChallenge::vitalityGetDelegate(int tag) {
-  if (tag != CVitalityGet::kConfirmTag) return;
-  const int coins = CAccountData::instance()->coin;
-  const int price = vitalityPrice(purchaseIndex_);
-  if (coins >= price && coins > 0) {
-    CNetDelegate::getInst()->vitalityBuyReq();
-    return;
-  }
-  frame_.openCoinShop();
-  promptKey("TIPS_JBVU");
-}
-
-void CRankChallenge::applyCoins(int coins) {
-  CAccountData::instance()->coin = coins;
-  rank()->coin = coins;
-  CRewardOrderData::instance()->coin = coins;
-  data()->getDataMatchGameInfo()->coins = coins;
-  frame_.setCoins(coins);
+  if (tag == CVitalityGet::kConfirmTag) frame_.buyVitality();
 }
 
 void CRankChallenge::checkAward() {
   const CRankChallengeData* record = rank();
   if (record->status != 0) return;
-  applyCoins(CAccountData::instance()->coin);
+  frame_.applyCoins(CAccountData::instance()->coin);
   if (record->awardStatus == 0 && !record->awardRankName.empty())
     CRankChallengeRewardGet::instance(this, *record);
 }
@@ -497,7 +479,7 @@ void CRankChallenge::dispath(int type, void* payload) {
         promptKey("TIPS_SCLQSB");
         break;
       }
-      applyCoins(rank()->coin);
+      frame_.applyCoins(rank()->coin);
       rank()->awardStatus = 2;
       break;
     case kMsgVitalityBought: {
@@ -507,7 +489,7 @@ void CRankChallenge::dispath(int type, void* payload) {
         break;
       }
       promptKey("TIPS_GMCG");
-      applyCoins(CAccountData::instance()->coin - vitalityPrice(purchaseIndex_));
+      frame_.applyCoins(CAccountData::instance()->coin - frame_.getPurchasePrice());
       rank()->vitality = GlobalSchedule::clampVitality(rank()->vitality + 1);
       CRewardOrderData::instance()->vitality = rank()->vitality;
       startChallenge();
@@ -516,16 +498,9 @@ void CRankChallenge::dispath(int type, void* payload) {
     case kMsgBadges:
       frame_.refreshBadges();
       break;
-    case kMsgPurchaseCount: {
-      const int count = payload != nullptr ? *static_cast<int*>(payload) : -1;
-      if (count < 0) {
-        promptKey("TIPS_HQTLCSSB");
-        break;
-      }
-      purchaseIndex_ = count - 1;
-      CVitalityGet::instance(this, vitalityPrice(purchaseIndex_), purchaseIndex_);
+    case kMsgPurchaseCount:
+      frame_.offerVitality(payload != nullptr ? *static_cast<int*>(payload) : -1, this);
       break;
-    }
     case kMsgYesterdayAwards:
     case kMsgLuck: {
       const int status = type == kMsgLuck ? KLuckData::instance()->status

@@ -84,15 +84,12 @@ class CRankChallenge : public CBaseUI,
 
   // The challenge button `tag` (30, 31, 32) pressed.
   void challenge(int tag);
-  // The price of the day's purchase number `n` (0 for the first).
-  static int vitalityPrice(int n);
   // The button tag of a rank class ("RANK_NULL" and unknown classes: 30).
   static int challengeTagOf(const std::string& rankClass);
   // The class icon of a rank class.
   static const char* classIconOf(const std::string& rankClass);
 
   int getSelectedGameMode() const { return gameMode_; }
-  int getPurchaseIndex() const { return purchaseIndex_; }
   bool hasRankData() const { return rankDataArrived_; }
   COnlineFrame& getFrame() { return frame_; }
 
@@ -108,12 +105,10 @@ class CRankChallenge : public CBaseUI,
   void checkAward();
   void checkNotices();
   void rebuildVitality(int seconds);
-  void applyCoins(int coins);
   void share();
 
   COnlineFrame frame_;
   engine::Node* gift_ = nullptr;  // the gift-bag button, a grandchild
   int gameMode_ = 3;
-  int purchaseIndex_ = 0;
   bool rankDataArrived_ = false;
 };

@@ -17,7 +17,6 @@ namespace {
 // The ids whose screen is still a CPlaceholderUI, one a line.
 // clang-format off
 const std::set<int> kPlaceholderIds = {
-    eLT_RewardOrder,
 };
 // clang-format on
 
