@@ -190,7 +190,9 @@ class PostgresConnection final : public Connection {
   std::unique_ptr<PreparedStatement> compile(const char* sql) override {
     int parameters = 0;
     const std::string text = numberPlaceholders(sql, parameters);
-    std::string name = "s" + std::to_string(++statements_);
+    // Not "s" + a temporary, which trips a false -Wrestrict of GCC 12.
+    std::string name = std::to_string(++statements_);
+    name.insert(name.begin(), 's');
     check(connection_, PQprepare(connection_, name.c_str(), text.c_str(), 0, nullptr), sql);
     return std::make_unique<PostgresStatement>(*this, std::move(name), sql, parameters);
   }

@@ -34,9 +34,12 @@ bool MyCardBill::init() {
   const engine::Size size = background->getContentSize();
   if (!products(group_).empty()) {
     const double price = std::atof(products(group_).front().price.c_str());
-    const std::string rate =
-        "(" + strFormat(text("COIN_PAY_NT"), price) + " = " +
-        strFormat(text("COIN_PAY_JB"), static_cast<int>(price * kCoinsPerPriceUnit)) + ")";
+    // Appended piece by piece: "(" + a temporary trips a false -Wrestrict of GCC 12.
+    std::string rate = "(";
+    rate += strFormat(text("COIN_PAY_NT"), price);
+    rate += " = ";
+    rate += strFormat(text("COIN_PAY_JB"), static_cast<int>(price * kCoinsPerPriceUnit));
+    rate += ")";
     auto* label = engine::LabelTTF::create(rate, "Helvetica", 22);
     label->setColor(kTextColour);
     label->setPosition(size.width / 2, size.height - 60);
