@@ -281,4 +281,20 @@ TEST_F(MatchLobbyTest, TheSideMenuOpensItsEntryAndTheLobbyComesBackToIt) {
   EXPECT_EQ(layer(eLT_MatchLobby), nullptr);
 }
 
+TEST_F(MatchLobbyTest, PlayAgainInvitesTheSameNicknameOnTheNewMatchScreen) {
+  CUI01_04* lobby = open();
+  ASSERT_NE(lobby, nullptr);
+  answer(1048, page({{1, 4, 4, 3, 600, "rival", 90}}));
+  ASSERT_TRUE(tapItem(eLT_MatchLobby, CUI01_04::kTabFirstTag + 2));
+  sent.clear();
+  harness.tap(worldPosition(cell(lobby, 0)->getChildByTag(CUI01_04::kCellActionTag)));
+  harness.stepFor(0.1f);
+  EXPECT_TRUE(requests(1072).empty());  // the button, not the cell under it
+  ASSERT_EQ(requests(1070).size(), 1u);
+  EXPECT_EQ(requests(1070)[0].body, "acct=&nick=rival&level=1&map_id=1");
+  ASSERT_NE(layer(eLT_NewMatch), nullptr);
+  EXPECT_TRUE(layer(eLT_NewMatch)->isVisible());
+  EXPECT_EQ(layer(eLT_MatchLobby), nullptr);
+}
+
 }  // namespace
