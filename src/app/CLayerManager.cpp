@@ -5,7 +5,6 @@
 
 #include "Public/Overlays.h"
 #include "app/CBaseUI.h"
-#include "app/CPlaceholderUI.h"
 #include "app/ScreenTable.h"
 #include "engine/core/Log.h"
 
@@ -24,7 +23,7 @@ CBaseUI* CLayerManager::createUI(int id) {
   }
   const tagScreenRow* row = findScreen(id);
   if (!row) return nullptr;
-  return row->create ? row->create() : CPlaceholderUI::create(row->name);
+  return row->create ? row->create() : nullptr;
 }
 
 CBaseUI* CLayerManager::getLayer(int id) {

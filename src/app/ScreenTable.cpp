@@ -1,5 +1,5 @@
-// ScreenTable: the rows (see ScreenTable.h). A screen that lands puts its factory into its row
-// (`screen<CLoginUI>`) and includes its header here.
+// ScreenTable: the rows (see ScreenTable.h). Each row's factory (`screen<CLoginUI>`) creates its
+// screen; the headers are included here.
 #include "app/ScreenTable.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // ScreenTable: the one table of the game's screens: layer id, class name and how to create it.
-// CLayerManager::createUI builds screens from it; a screen not written yet has no factory and a
-// CPlaceholderUI under its class name stands in for it.
+// CLayerManager::createUI builds screens from it; every row has its factory.
 #pragma once
 
 #include <span>
@@ -10,7 +9,7 @@ class CBaseUI;
 struct tagScreenRow {
   int id;                // the layer id (LayerIds.h)
   const char* name;      // the screen's class
-  CBaseUI* (*create)();  // null: not written yet (a placeholder stands in)
+  CBaseUI* (*create)();
 };
 
 // Every id that names a screen, in increasing order; 11, 24, 34, 38 and 40 have no row.

@@ -22,7 +22,6 @@
 #include "app/CLogicScene.h"
 #include "app/CLogoScene.h"
 #include "app/CMenuScene.h"
-#include "app/CPlaceholderUI.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"

@@ -5,7 +5,6 @@
 #include "Public/CPromptBoxLayer.h"
 #include "Public/Overlays.h"
 #include "app/CLayerManager.h"
-#include "app/CPlaceholderUI.h"
 #include "engine/core/Scene.h"
 #include "tests/game/support/ShellTestSupport.h"
 

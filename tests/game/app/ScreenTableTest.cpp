@@ -1,30 +1,32 @@
-// The screen table: each layer id that names a screen creates it, and the ids still waiting for
-// their screen are listed below. A screen that lands takes its line out of the list (and this
-// test fails until it does), so no placeholder passes for a screen.
+// The screen table: each layer id that names a screen creates that screen (the class its row
+// names, not a stand-in), and the ids that name none create nothing.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "app/CLayerManager.h"
-#include "app/CPlaceholderUI.h"
 #include "app/ScreenTable.h"
 #include "engine/core/Ref.h"
 #include "tests/game/support/ShellTestSupport.h"
 
 namespace {
 
-// The ids whose screen is still a CPlaceholderUI, one a line.
-// clang-format off
-const std::set<int> kPlaceholderIds = {
-};
-// clang-format on
+std::string className(const CBaseUI& screen) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? name.get() : typeid(screen).name();
+}
 
-TEST(ScreenTable, EachIdCreatesItsScreenAndOnlyTheListedOnesArePlaceholders) {
+TEST(ScreenTable, EachIdCreatesTheScreenItsRowNames) {
   testing_support::EngineHarness harness;
   harness.boot(shell_test::gameBootOptions());
   CLayerManager* layers = CLayerManager::getInst();
-  std::set<int> placeholders;
+  int screens = 0;
   for (int id = kFirstLayerId; id <= kLastLayerId; ++id) {
     const tagScreenRow* row = findScreen(id);
     engine::RefPtr<CBaseUI> screen = layers->createUI(id);
@@ -33,12 +35,10 @@ TEST(ScreenTable, EachIdCreatesItsScreenAndOnlyTheListedOnesArePlaceholders) {
       continue;
     }
     ASSERT_NE(screen.get(), nullptr) << row->name;
-    if (auto* placeholder = dynamic_cast<CPlaceholderUI*>(screen.get())) {
-      placeholders.insert(id);
-      EXPECT_EQ(placeholder->getScreenName(), row->name) << id;
-    }
+    EXPECT_EQ(className(*screen), row->name) << id;
+    ++screens;
   }
-  EXPECT_EQ(placeholders, kPlaceholderIds);
+  EXPECT_EQ(screens, 39);
 }
 
 }  // namespace
