@@ -109,14 +109,6 @@ class MatchFlow : public testing_support::GameAgainstServer {
     ASSERT_TRUE(settle());
   }
 
-  // Taps the menu item tagged `tag` anywhere under `screen`.
-  void tapItem(engine::Node* screen, int tag) {
-    ASSERT_NE(screen, nullptr);
-    tap(findNode(screen, [tag](engine::Node* node) {
-      return node->getTag() == tag && dynamic_cast<engine::MenuItem*>(node) != nullptr;
-    }));
-  }
-
   CUI01_06* rounds() { return waitForScreen<CUI01_06>(eLT_MatchRounds); }
   static std::string row(CUI01_06* screen, int round, int column) {
     return labelText(screen->getChildByTag(CUI01_06::kRoundsTag)
@@ -134,36 +126,11 @@ class MatchFlow : public testing_support::GameAgainstServer {
     EXPECT_NE(tools, nullptr);
     if (!tools) return -1;
     EXPECT_TRUE(settle());
-    tapItem(tools, CUI01_07::kStartTag);
-    CMatchGameView* view = nullptr;
-    EXPECT_TRUE(waitFor([&] {
-      engine::Node* scene = CGameManager::getInst()->getCurrentScene();
-      view = scene ? dynamic_cast<CMatchGameView*>(scene->getChildByTag(eLT_GameView)) : nullptr;
-      return view != nullptr && CLayerManager::getInst()->getLayer(eLT_MatchHud) != nullptr;
-    }));
-    if (!view) return -1;
-    engine_.stepFor(4);  // the display's start countdown
-    // What the player dug; then the clock runs out.
-    DataGamingInfo* game = CGameDataManager::getInst()->getDataGamingInfo();
-    game->score = score;
-    game->rowsRemoved = rows;
-    CSingleMatchResultInfo::freeInstance();
-    view->gameOver();
-    ScoreCount* settlement = waitForScreen<ScoreCount>(eLT_ScoreCount);
-    EXPECT_NE(settlement, nullptr);
+    ScoreCount* settlement = playToSettlement(tools, score, rows);
     if (!settlement) return -1;
-    EXPECT_TRUE(waitFor([] { return CSingleMatchResultInfo::hasInstance(); }));
-    EXPECT_TRUE(settle());
     EXPECT_EQ(CSingleMatchResultInfo::instance()->status, expectedStatus);
     const int reported = settlement->getFinalScore();
-    EXPECT_TRUE(waitFor([&] {
-      engine_.stepFor(0.2f);
-      return settlement->isControllable();
-    }));
-    tapItem(settlement, ScoreCount::kOkTag);
-    EXPECT_TRUE(waitFor([] {
-      return dynamic_cast<CMenuScene*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
-    }));
+    EXPECT_TRUE(closeSettlement(settlement));
     return reported;
   }
 

@@ -1,6 +1,9 @@
 // GameAgainstServer: see GameAgainstServer.h.
 #include "tests/support/server/GameAgainstServer.h"
 
+#include "Game/CGameDataManager.h"
+#include "Game/CMatchGameView.h"
+#include "Game/DataGamingInfo.h"
 #include "Public/CPromptBoxLayer.h"
 #include "account/CCreateRoleUI.h"
 #include "account/CLoginUI.h"
@@ -9,17 +12,22 @@
 #include "app/CGameSence.h"
 #include "app/CGamingScence.h"
 #include "app/CLogicNetSeam.h"
+#include "app/CMenuScene.h"
 #include "app/CStringManager.h"
 #include "app/GameOptions.h"
 #include "app/LayerIds.h"
 #include "engine/core/Director.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/MenuItem.h"
 #include "net/AccountRecords.h"
 #include "net/CClientNet.h"
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
+#include "net/MatchRecords.h"
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/LedgerCheck.h"
+#include "ui/game/ScoreCount.h"
+#include "ui/shop/CUI01_07.h"
 
 namespace testing_support {
 
@@ -134,6 +142,51 @@ bool GameAgainstServer::toMenu(int layer) {
            return menu && menu->getParent() == engine::Director::getInstance().getRunningScene();
          }) &&
          settle();
+}
+
+void GameAgainstServer::tapItem(engine::Node* screen, int tag) {
+  ASSERT_NE(screen, nullptr);
+  tap(findNode(screen, [tag](engine::Node* node) {
+    return node->getTag() == tag && dynamic_cast<engine::MenuItem*>(node) != nullptr &&
+           isShown(node);
+  }));
+}
+
+ScoreCount* GameAgainstServer::playToSettlement(CUI01_07* tools, int score, int rows) {
+  EXPECT_NE(tools, nullptr);
+  if (!tools || !settle()) return nullptr;
+  tapItem(tools, CUI01_07::kStartTag);
+  CMatchGameView* view = nullptr;
+  EXPECT_TRUE(waitFor([&] {
+    engine::Node* scene = CGameManager::getInst()->getCurrentScene();
+    view = scene ? dynamic_cast<CMatchGameView*>(scene->getChildByTag(eLT_GameView)) : nullptr;
+    return view != nullptr && CLayerManager::getInst()->getLayer(eLT_MatchHud) != nullptr;
+  }));
+  if (!view) return nullptr;
+  engine_.stepFor(4);  // the display's start countdown
+  DataGamingInfo* game = CGameDataManager::getInst()->getDataGamingInfo();
+  game->score = score;
+  game->rowsRemoved = rows;
+  CSingleMatchResultInfo::freeInstance();
+  view->gameOver();
+  ScoreCount* settlement = waitForScreen<ScoreCount>(eLT_ScoreCount);
+  EXPECT_NE(settlement, nullptr);
+  if (!settlement) return nullptr;
+  EXPECT_TRUE(waitFor([] { return CSingleMatchResultInfo::hasInstance(); }));
+  EXPECT_TRUE(settle());
+  return settlement;
+}
+
+bool GameAgainstServer::closeSettlement(ScoreCount* settlement) {
+  if (!waitFor([&] {
+        engine_.stepFor(0.2f);
+        return settlement->isControllable();
+      }))
+    return false;
+  tapItem(settlement, ScoreCount::kOkTag);
+  return waitFor([] {
+    return dynamic_cast<CMenuScene*>(CGameManager::getInst()->getCurrentScene()) != nullptr;
+  });
 }
 
 engine::EditBox* GameAgainstServer::nickBox(CCreateRoleUI* role) {

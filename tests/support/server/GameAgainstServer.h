@@ -18,6 +18,8 @@
 
 class CCreateRoleUI;
 class CLoginUI;
+class CUI01_07;
+class ScoreCount;
 namespace engine {
 class EditBox;
 class Node;
@@ -75,6 +77,13 @@ class GameAgainstServer : public ::testing::Test {
   // set aside); true once the menu scene runs, so that touches reach it, and has settled.
   bool toMenu(int layer);
   static engine::EditBox* nickBox(CCreateRoleUI* role);
+  // From the shown tool screen: starts the game, lets its clock run out with `score` points on
+  // `rows` rows (what the player dug) and waits for the settlement's match-end reply; null when
+  // a step failed. closeSettlement taps its OK once it takes touches; true once the menu runs.
+  ScoreCount* playToSettlement(CUI01_07* tools, int score, int rows);
+  bool closeSettlement(ScoreCount* settlement);
+  // Taps the shown menu item tagged `tag` anywhere under `screen`.
+  void tapItem(engine::Node* screen, int tag);
 
   // The server's coin ledger: for every account the deltas sum to the balance, and the last
   // row's balance is the balance (tests of coin changes call it before they end).
