@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "net/DataCenter.h"
+#include "tests/game/support/ShellTestSupport.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -98,6 +99,8 @@ class MissionViewTest : public ::testing::Test, public Handler {
   void dig(int x, int y) { harness.drag(cellPoint(x, y), cellPoint(x, y) + engine::Vec2{0, -60}); }
 
   testing_support::EngineHarness harness;
+  // A finished mission reports its progress to the server; here that goes nowhere.
+  shell_test::OfflineNetwork offline;
   CSingleGameView* view = nullptr;
   board_bench::RecordingHud* hud = nullptr;
   std::vector<int> events;

@@ -56,6 +56,8 @@ class AppDelegateTest : public ::testing::Test {
   virtual int channel() const { return 1000001; }
 
   testing_support::EngineHarness harness;
+  // The launch's version check goes nowhere.
+  shell_test::OfflineNetwork offline;
   shell_test::RecordingPlatform* platform = nullptr;
   AppDelegate& app = gameApplication();
 };

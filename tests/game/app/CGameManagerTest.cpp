@@ -28,7 +28,6 @@
 #include "engine/ui/LabelTTF.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
-#include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
@@ -67,15 +66,8 @@ class CGameManagerTest : public ::testing::Test {
     harness.boot(shell_test::gameBootOptions());
     platform = shell_test::installRecordingPlatform();
     CLogicNetSeam::install(std::make_unique<RecordingNet>(&netCalls));
-    // Screens opened here ask the server for things (the role screen a nickname): those requests
-    // are recorded and never reach the transport, so no test depends on what answers at the
-    // default address.
-    CNetDelegate::getInst()->setRequestObserver([](const CClientNet::tagPostInfo&) {});
   }
-  void TearDown() override {
-    CNetDelegate::getInst()->setRequestObserver({});
-    CLogicNetSeam::install(nullptr);
-  }
+  void TearDown() override { CLogicNetSeam::install(nullptr); }
 
   // The scene layer of the state now running.
   CGameSence* current() { return CGameManager::getInst()->getCurrentScene(); }
@@ -86,6 +78,9 @@ class CGameManagerTest : public ::testing::Test {
   }
 
   testing_support::EngineHarness harness;
+  // Screens opened here ask the server for things (the role screen a nickname): no test
+  // depends on what answers at the default address.
+  shell_test::OfflineNetwork offline;
   shell_test::RecordingPlatform* platform = nullptr;
   std::vector<std::string> netCalls;
 };

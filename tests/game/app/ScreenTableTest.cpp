@@ -25,6 +25,8 @@ std::string className(const CBaseUI& screen) {
 TEST(ScreenTable, EachIdCreatesTheScreenItsRowNames) {
   testing_support::EngineHarness harness;
   harness.boot(shell_test::gameBootOptions());
+  // The screens ask the server for their data as they are built; nothing leaves the test.
+  shell_test::OfflineNetwork offline;
   CLayerManager* layers = CLayerManager::getInst();
   int screens = 0;
   for (int id = kFirstLayerId; id <= kLastLayerId; ++id) {

@@ -1,10 +1,12 @@
-// ShellTestSupport: the shell tests' boot options, recording platform and recording screen.
+// ShellTestSupport: the shell tests' boot options, recording platform, offline network and
+// recording screen.
 #include "tests/game/support/ShellTestSupport.h"
 
 #include <memory>
 
 #include "Public/CommonFunc.h"
 #include "app/AppDelegate.h"
+#include "net/CNetDelegate.h"
 
 namespace shell_test {
 
@@ -13,6 +15,13 @@ testing_support::BootOptions gameBootOptions() {
   options.searchPaths = AppDelegate::searchPaths("Simple");
   return options;
 }
+
+OfflineNetwork::OfflineNetwork() {
+  CNetDelegate::getInst()->setRequestObserver(
+      [this](const CClientNet::tagPostInfo& request) { urls_.push_back(request.url); });
+}
+
+OfflineNetwork::~OfflineNetwork() { CNetDelegate::getInst()->setRequestObserver({}); }
 
 RecordingPlatform* installRecordingPlatform(int channel, int account) {
   auto platform = std::make_unique<RecordingPlatform>(channel, account);

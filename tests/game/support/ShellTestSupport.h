@@ -64,6 +64,22 @@ class Beneath : public engine::Layer {
 // Installs a RecordingPlatform and returns it (owned by the platform manager).
 RecordingPlatform* installRecordingPlatform(int channel = 1000001, int account = 0);
 
+// While it lives, the request catalogue's requests are kept here instead of reaching the
+// transport: a shell test never talks to whatever answers (or refuses) at the default address,
+// whose late failure dialog could otherwise land in the middle of the test.
+class OfflineNetwork {
+ public:
+  OfflineNetwork();
+  ~OfflineNetwork();
+  OfflineNetwork(const OfflineNetwork&) = delete;
+  OfflineNetwork& operator=(const OfflineNetwork&) = delete;
+  // The URLs asked for so far, in order.
+  const std::vector<std::string>& urls() const { return urls_; }
+
+ private:
+  std::vector<std::string> urls_;
+};
+
 // A screen that writes down what reached it, one line per call.
 class RecordingScreen : public CBaseUI {
  public:
