@@ -2,13 +2,19 @@
 // only: the first start makes a device account and a role (with the story cartoon), the
 // first-run tutorial is played through to the mission map, the first six missions are won one
 // after the other from the map and the result screen (the board played by the autoplayer), and
-// the map's rank challenge button opens the online games' hub.
+// the map's rank challenge button opens the online games' hub, where the rank challenge is
+// played once (the autoplayer on its board), coins are bought, a head picture is bought and
+// worn, and the help pages are read.
 #include <gtest/gtest.h>
 
 #include "Game/CGameDataManager.h"
+#include "Game/CMatchGameView.h"
 #include "Game/CSingleGameView.h"
 #include "Game/CUI01_03.h"
+#include "Game/DataGamingInfo.h"
 #include "Game/DataMissionLockInfo.h"
+#include "Public/CCButton.h"
+#include "Public/CSysTipsLayer.h"
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
 #include "engine/core/Director.h"
@@ -19,11 +25,14 @@
 #include "net/AccountRecords.h"
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
+#include "net/MatchRecords.h"
 #include "tests/support/TutorialPlayer.h"
 #include "tests/support/server/GameAgainstServer.h"
 #include "tutorial/CShieldLayer.h"
 #include "tutorial/CTutorialView.h"
+#include "ui/game/CGameDialogs.h"
 #include "ui/game/CUI02_03.h"
+#include "ui/game/ScoreCount.h"
 #include "ui/help/CHelpDocumentUI.h"
 #include "ui/online/COnlineFrame.h"
 #include "ui/online/CRankChallenge.h"
@@ -32,6 +41,7 @@
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CProcessForIap.h"
 #include "ui/shop/CPurchaseController.h"
+#include "ui/shop/CUI01_07.h"
 #include "ui/shop/HeadImgGuideLayer.h"
 #include "ui/social/CEventsPost.h"
 
@@ -104,7 +114,7 @@ class WholeRoad : public testing_support::GameAgainstServer {
   }
 };
 
-TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialAndMissionsToTheOnlineHub) {
+TEST_F(WholeRoad, FromTheFirstStartThroughMissionsToTheOnlineGamesShopAndHelp) {
   ASSERT_TRUE(firstStartWithARole());
   EXPECT_FALSE(CAccountData::instance()->nick.empty());
 
@@ -147,6 +157,43 @@ TEST_F(WholeRoad, FromTheFirstStartThroughTheTutorialAndMissionsToTheOnlineHub) 
   auto* hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(waitFor([hub] { return hub->hasRankData(); }));
+  closeHubPopUps();
+
+  // The rank challenge played once: the primary level and its first-time question, the tools'
+  // start, the board played by the autoplayer until the game's clock runs out, the settlement.
+  tapItem(hub, CRankChallenge::kPrimaryTag);
+  CSysTipsLayer* question = CSysTipsLayer::current();
+  ASSERT_NE(question, nullptr);
+  tap(question->getButton(0));
+  auto* tools = waitForScreen<CUI01_07>(eLT_Tools);
+  ASSERT_NE(tools, nullptr);
+  ASSERT_TRUE(settle());
+  tapItem(tools, CUI01_07::kStartTag);
+  CMatchGameView* board = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    board = dynamic_cast<CMatchGameView*>(layer(eLT_GameView));
+    return board != nullptr && layer(eLT_MatchHud) != nullptr;
+  }));
+  board->getParent()->addChild(host::Autoplayer::create(board), 50, host::kAutoplayerTag);
+  // Game time is stepped, not waited for: the server is told the minutes the game has lasted,
+  // which its bound on the rows a game can reach counts.
+  // A board lost with its last life offers to buy another one; the player declines.
+  ASSERT_TRUE(engine_.stepUntil(
+      [this] { return layer(eLT_ScoreCount) != nullptr || shown<CUI02_06>(eLT_Relive) != nullptr; },
+      600));
+  if (auto* relive = shown<CUI02_06>(eLT_Relive)) tapItem(relive, CUI02_06::kCloseTag);
+  server_->advanceClock(10 * 60);
+  auto* settlement = waitForScreen<ScoreCount>(eLT_ScoreCount);
+  ASSERT_NE(settlement, nullptr);
+  ASSERT_TRUE(waitFor([] { return CSingleMatchResultInfo::hasInstance(); }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(CSingleMatchResultInfo::instance()->status, 0);
+  EXPECT_GT(CGameDataManager::getInst()->getDataGamingInfo()->rowsRemoved, 0);
+  ASSERT_TRUE(closeSettlement(settlement));
+  hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(waitFor([hub] { return hub->hasRankData(); }));
+  EXPECT_EQ(CRankChallengeData::instance()->firstChallenge, 1);
   closeHubPopUps();
 
   // A coin purchase from the hub's coin button through the desktop's simulated store; the
