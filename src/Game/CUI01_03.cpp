@@ -1,7 +1,6 @@
 // The mission map (see CUI01_03.h).
 #include "Game/CUI01_03.h"
 
-#include <sys/time.h>
 #include <algorithm>
 
 #include "Game/CGameDataManager.h"
@@ -15,6 +14,7 @@
 #include "app/CStringManager.h"
 #include "app/Platform.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Touch.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/LabelTTF.h"
@@ -197,9 +197,8 @@ void CUI01_03::loadUI() {
     number->setPosition(at.x, at.y - 20);
     contentLayer->addChild(number, 10, kNumberTag + i);
   }
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  srand48(now.tv_sec);
+  // Through the clock seam, as every wall-clock read: a replay sets the time it was recorded at.
+  srand48(static_cast<long>(engine::Clock::now()));
   pageCount = kPageCount;
   currentPage = 0;
   paging = false;

@@ -2,7 +2,6 @@
 #include "ui/shop/CUI01_07.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "Game/CGameDataManager.h"
 #include "Game/DataGameParamer.h"
@@ -16,6 +15,7 @@
 #include "app/CSoundManager.h"
 #include "app/CStringManager.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -56,7 +56,7 @@ int tagOf(engine::Ref* sender) {
 bool CRollSprite::init(Stopped stopped) {
   if (!engine::Node::init()) return false;
   stopped_ = std::move(stopped);
-  srand48(std::time(nullptr));
+  srand48(static_cast<long>(engine::Clock::now()));
   auto* frame = engine::Sprite::create("strengthen_bg1.png");
   addChild(frame, 0);
   show(1);
