@@ -165,6 +165,7 @@ void Director::end() {
 
 void Director::mainLoop(float dt) {
   if (!animating_) return;
+  inFrame_ = true;
   if (paused_) {
     scheduler_->runHandedOverWork();
   } else {
@@ -179,6 +180,7 @@ void Director::mainLoop(float dt) {
   }
   Renderer::getInstance().drawFrame(drawList_, view_);
   ++frames_;
+  inFrame_ = false;
   AutoreleasePool::getInstance().drain();
 }
 

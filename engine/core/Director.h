@@ -58,6 +58,8 @@ class Director {
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   double getAnimationInterval() const { return animationInterval_; }
   unsigned long frameCount() const { return frames_; }
+  // True while mainLoop runs: input given then belongs to the frame under way, not the next.
+  bool isInFrame() const { return inFrame_; }
 
   // --- design resolution ---
   void setFrameSize(Size frame);
@@ -104,6 +106,7 @@ class Director {
   bool animating_ = true;
   double animationInterval_ = 1.0 / 60;
   unsigned long frames_ = 0;
+  bool inFrame_ = false;
   ViewMapping view_;
   DrawList drawList_;
   RefPtr<Scene> running_;

@@ -277,6 +277,8 @@ std::size_t TouchDispatcher::keyDelegateCount() const { return impl()->keys.size
 std::size_t TouchDispatcher::activeTouchCount() const { return impl()->touches.size(); }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
+  const TouchPoint given{id, location};
+  observe(InputKind::Began, {&given, 1});
   if (!enabled_) return;
   if (Impl::Active* old = impl()->findTouch(id)) {
     // A lost "up" from the host: end the old touch as cancelled before starting anew.
@@ -291,15 +293,18 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
 
 void TouchDispatcher::touchMoved(int id, Vec2 location) {
   TouchPoint point{id, location};
+  observe(InputKind::Moved, {&point, 1});
   if (enabled_) dispatch(Phase::Moved, {&point, 1});
 }
 
 void TouchDispatcher::touchesMoved(std::span<const TouchPoint> points) {
+  observe(InputKind::Moved, points);
   if (enabled_) dispatch(Phase::Moved, points);
 }
 
 void TouchDispatcher::touchEnded(int id, Vec2 location) {
   TouchPoint point{id, location};
+  observe(InputKind::Ended, {&point, 1});
   if (enabled_) {
     dispatch(Phase::Ended, {&point, 1});
   } else {
@@ -309,6 +314,7 @@ void TouchDispatcher::touchEnded(int id, Vec2 location) {
 
 void TouchDispatcher::touchCancelled(int id, Vec2 location) {
   TouchPoint point{id, location};
+  observe(InputKind::Cancelled, {&point, 1});
   if (enabled_) {
     dispatch(Phase::Cancelled, {&point, 1});
   } else {
@@ -478,10 +484,12 @@ void TouchRegistration::setMode(TouchMode mode) {
 }
 
 void TouchDispatcher::backKey() {
+  observe(InputKind::Back, {});
   if (!impl()->keys.empty()) impl()->keys.back()->onBackKey();
 }
 
 void TouchDispatcher::menuKey() {
+  observe(InputKind::Menu, {});
   if (!impl()->keys.empty()) impl()->keys.back()->onMenuKey();
 }
 

@@ -38,6 +38,18 @@ struct TouchPoint {
   Vec2 location;
 };
 
+// What a host or a harness hands the dispatcher, as it hands it.
+enum class InputKind : unsigned char { Began, Moved, Ended, Cancelled, Back, Menu };
+
+// Hears every input the dispatcher is given, before it is delivered (and whether or not delivery
+// is on), so that the same calls can be made again later: a replay recorder listens here. A
+// several-finger move comes as one call with all its points.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void inputObserved(InputKind kind, std::span<const TouchPoint> points) = 0;
+};
+
 class TargetedTouchDelegate {
  public:
   virtual ~TargetedTouchDelegate() = default;
@@ -87,6 +99,10 @@ class TouchDispatcher {
   void setDispatchEnabled(bool enabled) { enabled_ = enabled; }
   bool isDispatchEnabled() const { return enabled_; }
 
+  // One observer at a time (null: none); it must outlive its registration.
+  void setInputObserver(InputObserver* observer) { observer_ = observer; }
+  InputObserver* getInputObserver() const { return observer_; }
+
   void addKeyDelegate(KeyDelegate* delegate);
   void removeKeyDelegate(KeyDelegate* delegate);
 
@@ -118,6 +134,10 @@ class TouchDispatcher {
   void dispatch(Phase phase, std::span<const TouchPoint> points);
   void endWhileDisabled(const TouchPoint& point);
   bool enabled_ = true;
+  InputObserver* observer_ = nullptr;
+  void observe(InputKind kind, std::span<const TouchPoint> points) {
+    if (observer_ != nullptr) observer_->inputObserved(kind, points);
+  }
   Impl* impl() const;
 };
 
