@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/CReplayPlayer.h"
+#include "app/CReplayRecorder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioEngine.h"
 #include "engine/core/Director.h"
@@ -115,15 +117,33 @@ int runHost(const HostOptions& options) {
   director.setFrameSize(frameSize);
   director.setDesignResolutionSize(kDesign);
 
+  // A mission is recorded as it is played; a replay plays one back instead.
+  CReplayRecorder recorder;
+  CReplayPlayer player;
+  const bool replaying = !options.replay.empty();
+  if (replaying) {
+    std::string error;
+    if (!player.loadFile(options.replay, error)) {
+      engine::log("game: replay refused: %s", error.c_str());
+      std::fprintf(stderr, "game: replay refused: %s\n", error.c_str());
+      return 2;
+    }
+    player.start();
+  } else if (options.mission > 0) {
+    recorder.start(options.mission);
+  }
   bool launched = options.hostScene     ? runHostScene()
                   : options.board       ? runBoardScene()
+                  : replaying           ? runMissionScene(player.record().mission,
+                                                          [&player](CBaseUI* view) { player.attachTo(view); })
                   : options.mission > 0 ? runMissionScene(options.mission, options.autoplay)
                                         : launchGame(options, [] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
   // The host's stand-in scene and the board have no game to tell.
-  GameLifecycle lifecycle = options.hostScene || options.board || options.mission > 0 || !launched
-                                ? GameLifecycle({}, {})
-                                : GameLifecycle(gameDidEnterBackground, gameWillEnterForeground);
+  GameLifecycle lifecycle =
+      options.hostScene || options.board || options.mission > 0 || replaying || !launched
+          ? GameLifecycle({}, {})
+          : GameLifecycle(gameDidEnterBackground, gameWillEnterForeground);
   lifecycle.started();
 
   // With --autoplay in the game itself, the screens around the boards get a player of their own.
@@ -165,6 +185,8 @@ int runHost(const HostOptions& options) {
                     ? interval
                     : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
     last = now;
+    if (replaying) dt = player.beforeFrame();
+    recorder.beforeFrame(static_cast<float>(dt));
     director.mainLoop(static_cast<float>(dt));
     if (walk) walker.step(static_cast<float>(dt));
     gameTime += dt;
@@ -176,19 +198,43 @@ int runHost(const HostOptions& options) {
       saveScreen(*sdl, (std::filesystem::path(options.screenshotDir) / name).string());
       nextShot += options.screenshotEvery;
     }
-    if (!options.screenshot.empty() && gameTime >= options.after) {
+    if (replaying && player.done()) {
+      // The last frame of the recording: its picture, when one is asked for.
+      if (!options.screenshot.empty() && (!sdl || !saveScreen(*sdl, options.screenshot))) {
+        exitCode = 1;
+      }
+      quit = true;
+    } else if (!replaying && !options.screenshot.empty() && gameTime >= options.after) {
       if (!sdl || !saveScreen(*sdl, options.screenshot)) exitCode = 1;
       quit = true;
     }
     if (options.seconds > 0 && gameTime >= options.seconds) quit = true;
 
-    if (!options.fast) {
+    // A replay without a window has nobody to watch it: it runs as fast as it can.
+    if (!options.fast && !(replaying && !options.windowed())) {
       Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(interval));
       std::this_thread::sleep_until(due);
     }
   }
 
+  if (recorder.isRecording()) {
+    const std::string saved = CReplayRecorder::save(recorder.finish());
+    if (!saved.empty()) engine::log("game: this game's replay is %s", saved.c_str());
+  }
+  if (replaying) {
+    tagReplayState reached;
+    const bool same = player.finish(reached);
+    const std::string recorded = CReplayPlayer::describe(player.record().final);
+    std::printf("replay: %u of %u frames, %s\n", player.played(), player.record().frames,
+                CReplayPlayer::describe(reached).c_str());
+    if (same) {
+      std::printf("replay: the same as recorded\n");
+    } else {
+      std::printf("replay: differs from the recording: %s\n", recorded.c_str());
+      exitCode = 1;
+    }
+  }
   engine::Settings::getInstance().flush();
   director.end();
   engine::AutoreleasePool::getInstance().drain();

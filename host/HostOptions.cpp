@@ -49,7 +49,9 @@ std::string usage() {
          "  --editor                open the mission map editor instead of the menu\n"
          "  --host-scene            show the host's own test scene instead of the game\n"
          "  --board                 play a generated board instead of the game\n"
-         "  --mission N             play mission map N (1 … 31, 99) instead of the game\n"
+         "  --mission N             play mission map N (1 … 31, 99) instead of the game; the\n"
+         "                          game is recorded into the writable folder's replays/\n"
+         "  --replay FILE           play a recorded mission back and check where it ends\n"
          "  --server URL            game server address\n"
          "  --ca FILE               CA bundle that the server's certificate is checked against\n"
          "  --account-type N        platform account type\n"
@@ -129,6 +131,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
       if (!value(options.screenshot)) return std::nullopt;
     } else if (option == "--screenshot-dir") {
       if (!value(options.screenshotDir)) return std::nullopt;
+    } else if (option == "--replay") {
+      if (!value(options.replay)) return std::nullopt;
     } else if (option == "--server") {
       if (!value(options.server)) return std::nullopt;
     } else if (option == "--ca") {
@@ -141,6 +145,10 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& argument
       error = "unknown option \"" + option + "\"";
       return std::nullopt;
     }
+  }
+  if (!options.replay.empty() && (options.mission > 0 || options.autoplay)) {
+    error = "--replay plays the recorded touches: no --mission or --autoplay with it";
+    return std::nullopt;
   }
   if (options.screenshotEvery > 0 && options.screenshotDir.empty()) {
     error = "--screenshot-every needs --screenshot-dir";

@@ -34,6 +34,7 @@ struct HostOptions {
   bool hostScene = false;  // the host's own stand-in scene instead of the game
   bool board = false;      // a playable board instead of the game
   int mission = 0;         // a mission map (1 … 99) instead of the game; 0: none
+  std::string replay;      // a recorded mission to play back and check
   bool help = false;
 
   // Whether the frames go to an off-screen software surface (screenshots) rather than a window

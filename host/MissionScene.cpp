@@ -14,13 +14,17 @@
 namespace host {
 
 void startMission(int mission, bool autoplay) {
+  startMission(mission, autoplay ? CGamingScence::ViewObserver(attachAutoplayer)
+                                 : CGamingScence::ViewObserver());
+}
+
+void startMission(int mission, CGamingScence::ViewObserver observer) {
   CGameDataManager* data = CGameDataManager::getInst();
   DataGameStartInfo* start = data->getDataGameStartInfo();
   start->startMode = eSM_SingleMission;
   start->missionIndex = mission - 1;
   data->getDataGamingInfo()->reset();
-  CGamingScence::setViewObserver(autoplay ? CGamingScence::ViewObserver(attachAutoplayer)
-                                          : CGamingScence::ViewObserver());
+  CGamingScence::setViewObserver(std::move(observer));
   CGameManager::getInst()->changeState(CGameManager::eGS_Gaming, -1);
 }
 
@@ -38,13 +42,18 @@ bool missionWon() {
 }
 
 bool runMissionScene(int mission, bool autoplay) {
+  return runMissionScene(mission, autoplay ? CGamingScence::ViewObserver(attachAutoplayer)
+                                           : CGamingScence::ViewObserver());
+}
+
+bool runMissionScene(int mission, CGamingScence::ViewObserver observer) {
   engine::FileUtils& files = engine::FileUtils::getInstance();
   if (files.getSearchPaths().empty()) {
     files.setSearchPaths({"Pictures", "PicturesLang/Simple", "Fonts/Simple", "music", "Config",
                           "Config/Simple", "MissionData"});
   }
   engine::Director::getInstance().runWithScene(engine::Scene::create());
-  startMission(mission, autoplay);
+  startMission(mission, std::move(observer));
   return CGameManager::getInst()->getCurrentScene() != nullptr;
 }
 

@@ -4,6 +4,8 @@
 // file "mission%02d.dat". With `--autoplay` the autoplayer plays it.
 #pragma once
 
+#include "app/CGamingScence.h"
+
 class CSingleGameView;
 
 namespace host {
@@ -11,6 +13,8 @@ namespace host {
 // Changes the game to the gaming state on mission `mission` (one-based; 99 is the first-run
 // board). With `autoplay` every board it builds gets the autoplayer.
 void startMission(int mission, bool autoplay);
+// The same, telling `observer` of every board it builds (a replay's player).
+void startMission(int mission, CGamingScence::ViewObserver observer);
 // The mission view once the loading screen has built it, else null.
 CSingleGameView* missionView();
 // The running mission has ended, and whether it was won.
@@ -18,5 +22,6 @@ bool missionEnded();
 bool missionWon();
 // Runs the scene; false when nothing could run.
 bool runMissionScene(int mission, bool autoplay);
+bool runMissionScene(int mission, CGamingScence::ViewObserver observer);
 
 }  // namespace host

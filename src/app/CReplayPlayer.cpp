@@ -1,0 +1,137 @@
+// CReplayPlayer: giving the recorded inputs back frame by frame (CReplayPlayer.h).
+#include "app/CReplayPlayer.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "Game/CEditView.h"
+#include "Game/CNodeView.h"
+#include "app/CReplayClock.h"
+#include "app/CReplayRecorder.h"
+#include "engine/core/Touch.h"
+#include "engine/io/FileUtils.h"
+
+namespace {
+
+// Stands where the autoplayer stood: created, scheduled and added in the same order, so that
+// its update runs at the same point of each frame as the autoplayer's did.
+class ReplayInputNode : public engine::Node {
+ public:
+  bool initWithPlayer(CReplayPlayer* player) {
+    if (!engine::Node::init() || player == nullptr) return false;
+    player_ = player;
+    scheduleUpdate();
+    return true;
+  }
+  void update(float) override { player_->duringFrame(); }
+
+ private:
+  CReplayPlayer* player_ = nullptr;  // outlives the scene it plays
+};
+
+}  // namespace
+
+bool CReplayPlayer::loadFile(const std::string& path, std::string& error) {
+  const std::optional<std::string> bytes = engine::FileUtils::readFile(path);
+  if (!bytes) {
+    error = "replay file " + path + " cannot be read";
+    return false;
+  }
+  return record_.parse(*bytes, error);
+}
+
+void CReplayPlayer::start() {
+  played_ = 0;
+  next_ = 0;
+  CReplayClock::start(record_);
+}
+
+void CReplayPlayer::giveInputs(uint32_t frame, bool during) {
+  engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
+  std::vector<engine::TouchPoint> group;
+  // Inputs of a frame already over were never given (nobody stood beside the board to give
+  // them): they are dropped, so the replay goes on and its check tells the difference.
+  while (next_ < record_.inputs.size() && record_.inputs[next_].frame < frame) ++next_;
+  while (next_ < record_.inputs.size()) {
+    const tagReplayInput& input = record_.inputs[next_];
+    // Inputs are in the order given, so the first one of another frame or phase ends the turn.
+    if (input.frame != frame || (input.duringFrame != 0) != during) break;
+    const engine::Vec2 at{input.x, input.y};
+    switch (static_cast<engine::InputKind>(input.kind)) {
+      case engine::InputKind::Began:
+        touches.touchBegan(input.finger, at);
+        break;
+      case engine::InputKind::Moved: {
+        const size_t count = input.points > 0 ? input.points : 1;
+        if (count == 1) {
+          touches.touchMoved(input.finger, at);
+          break;
+        }
+        group.clear();
+        for (size_t i = 0; i < count && next_ + i < record_.inputs.size(); ++i) {
+          const tagReplayInput& point = record_.inputs[next_ + i];
+          group.push_back({point.finger, {point.x, point.y}});
+        }
+        touches.touchesMoved(group);
+        next_ += group.size() - 1;
+        break;
+      }
+      case engine::InputKind::Ended:
+        touches.touchEnded(input.finger, at);
+        break;
+      case engine::InputKind::Cancelled:
+        touches.touchCancelled(input.finger, at);
+        break;
+      case engine::InputKind::Back:
+        touches.backKey();
+        break;
+      case engine::InputKind::Menu:
+        touches.menuKey();
+        break;
+    }
+    ++next_;
+  }
+}
+
+float CReplayPlayer::beforeFrame() {
+  giveInputs(played_, false);
+  float seconds = record_.steps.empty() ? 1.0f / 60 : record_.steps.front().seconds;
+  for (const tagReplayStep& step : record_.steps) {
+    if (step.frame > played_) break;
+    seconds = step.seconds;
+  }
+  ++played_;
+  CReplayClock::advance(seconds);
+  return seconds;
+}
+
+void CReplayPlayer::duringFrame() {
+  if (played_ > 0) giveInputs(played_ - 1, true);
+}
+
+bool CReplayPlayer::finish(tagReplayState& reached) {
+  reached = CReplayRecorder::captureState();
+  CReplayClock::stop();
+  return played_ == record_.frames && reached == record_.final;
+}
+
+std::string CReplayPlayer::describe(const tagReplayState& state) {
+  char text[160];
+  std::snprintf(text, sizeof text, "score %d, lives %d, result %d, rows %d, %s, board %016" PRIx64,
+                state.score, state.lives, state.result, state.rowsRemoved,
+                state.finished ? "finished" : "not finished", state.boardDigest);
+  return text;
+}
+
+bool CReplayPlayer::attachTo(CBaseUI* view) {
+  auto* board = dynamic_cast<CNodeView*>(view);
+  if (board == nullptr || dynamic_cast<CEditView*>(view) != nullptr ||
+      board->getParent() == nullptr) {
+    return false;
+  }
+  auto* node = engine::createObject<ReplayInputNode>();
+  if (node == nullptr || !node->initWithPlayer(this)) return false;
+  board->getParent()->addChild(node, 0, kPlayerTag);
+  return true;
+}

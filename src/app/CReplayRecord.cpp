@@ -1,0 +1,174 @@
+// CReplayRecord: the replay file's bytes (CReplayRecord.h). Layout, little-endian throughout:
+//   "TRPL", version u32, mission i32, start seconds i64, start microseconds i32, seed i64,
+//   frames u32, step count u32, input count u32, final state (5 × i32, digest u64),
+//   steps (frame u32, seconds f32), inputs (frame u32, during u8, kind u8, points u8, finger
+//   i32, x f32, y f32), then the CRC-32 of every byte before it.
+#include "app/CReplayRecord.h"
+
+#include <cstring>
+
+#include "engine/core/Touch.h"
+
+namespace {
+
+constexpr char kMagic[4] = {'T', 'R', 'P', 'L'};
+constexpr size_t kHeaderBytes = 4 + 4 + 4 + 8 + 4 + 8 + 4 + 4 + 4 + 5 * 4 + 8;
+constexpr size_t kStepBytes = 8;
+constexpr size_t kInputBytes = 4 + 3 + 4 + 4 + 4;
+
+uint32_t crc32(const char* data, size_t size) {
+  uint32_t crc = 0xffffffffu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= static_cast<unsigned char>(data[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+  void u(uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out_ += static_cast<char>((value >> (8 * i)) & 0xff);
+  }
+  void f(float value) {
+    uint32_t raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    u(raw, 4);
+  }
+
+ private:
+  std::string& out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::string& in) : in_(in) {}
+  uint64_t u(int bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+      value |= uint64_t{static_cast<unsigned char>(in_[at_ + i])} << (8 * i);
+    }
+    at_ += static_cast<size_t>(bytes);
+    return value;
+  }
+  int32_t i32() { return static_cast<int32_t>(static_cast<uint32_t>(u(4))); }
+  float f() {
+    const uint32_t raw = static_cast<uint32_t>(u(4));
+    float value = 0;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+  }
+
+ private:
+  const std::string& in_;
+  size_t at_ = 4;  // past the magic
+};
+
+}  // namespace
+
+std::string CReplayRecord::serialize() const {
+  std::string out(kMagic, sizeof kMagic);
+  out.reserve(kHeaderBytes + steps.size() * kStepBytes + inputs.size() * kInputBytes + 4);
+  Writer w(out);
+  w.u(kVersion, 4);
+  w.u(static_cast<uint32_t>(mission), 4);
+  w.u(static_cast<uint64_t>(startSeconds), 8);
+  w.u(static_cast<uint32_t>(startMicroseconds), 4);
+  w.u(static_cast<uint64_t>(seed), 8);
+  w.u(frames, 4);
+  w.u(steps.size(), 4);
+  w.u(inputs.size(), 4);
+  for (int value : {final.score, final.lives, final.result, final.rowsRemoved, final.finished}) {
+    w.u(static_cast<uint32_t>(value), 4);
+  }
+  w.u(final.boardDigest, 8);
+  for (const tagReplayStep& step : steps) {
+    w.u(step.frame, 4);
+    w.f(step.seconds);
+  }
+  for (const tagReplayInput& input : inputs) {
+    w.u(input.frame, 4);
+    w.u(input.duringFrame, 1);
+    w.u(input.kind, 1);
+    w.u(input.points, 1);
+    w.u(static_cast<uint32_t>(input.finger), 4);
+    w.f(input.x);
+    w.f(input.y);
+  }
+  w.u(crc32(out.data(), out.size()), 4);
+  return out;
+}
+
+bool CReplayRecord::parse(const std::string& bytes, std::string& error) {
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    error = "not a replay file";
+    return false;
+  }
+  if (bytes.size() < kHeaderBytes + 4) {
+    error = "replay file cut short: " + std::to_string(bytes.size()) + " bytes, no whole header";
+    return false;
+  }
+  Reader r(bytes);
+  const uint32_t version = static_cast<uint32_t>(r.u(4));
+  if (version != kVersion) {
+    error = "replay file of version " + std::to_string(version) + ", this game reads " +
+            std::to_string(kVersion);
+    return false;
+  }
+  CReplayRecord read;
+  read.mission = r.i32();
+  read.startSeconds = static_cast<int64_t>(r.u(8));
+  read.startMicroseconds = r.i32();
+  read.seed = static_cast<int64_t>(r.u(8));
+  read.frames = static_cast<uint32_t>(r.u(4));
+  const uint64_t stepCount = r.u(4);
+  const uint64_t inputCount = r.u(4);
+  if (read.frames > kMaxFrames || stepCount > kMaxEntries || inputCount > kMaxEntries) {
+    error = "replay file damaged: " + std::to_string(read.frames) + " frames, " +
+            std::to_string(stepCount) + " steps, " + std::to_string(inputCount) + " inputs";
+    return false;
+  }
+  const uint64_t expected = kHeaderBytes + stepCount * kStepBytes + inputCount * kInputBytes + 4;
+  if (bytes.size() != expected) {
+    error = "replay file " + std::string(bytes.size() < expected ? "cut short" : "too long") +
+            ": " + std::to_string(bytes.size()) + " bytes, " + std::to_string(expected) +
+            " expected";
+    return false;
+  }
+  uint32_t stored = 0;
+  for (int i = 0; i < 4; ++i) {
+    stored |= uint32_t{static_cast<unsigned char>(bytes[expected - 4 + i])} << (8 * i);
+  }
+  if (stored != crc32(bytes.data(), expected - 4)) {
+    error = "replay file damaged: its checksum does not match";
+    return false;
+  }
+  read.final.score = r.i32();
+  read.final.lives = r.i32();
+  read.final.result = r.i32();
+  read.final.rowsRemoved = r.i32();
+  read.final.finished = r.i32();
+  read.final.boardDigest = r.u(8);
+  read.steps.resize(stepCount);
+  for (tagReplayStep& step : read.steps) {
+    step.frame = static_cast<uint32_t>(r.u(4));
+    step.seconds = r.f();
+  }
+  read.inputs.resize(inputCount);
+  for (tagReplayInput& input : read.inputs) {
+    input.frame = static_cast<uint32_t>(r.u(4));
+    input.duringFrame = static_cast<uint8_t>(r.u(1));
+    input.kind = static_cast<uint8_t>(r.u(1));
+    input.points = static_cast<uint8_t>(r.u(1));
+    input.finger = r.i32();
+    input.x = r.f();
+    input.y = r.f();
+    if (input.kind > static_cast<uint8_t>(engine::InputKind::Menu)) {
+      error = "replay file damaged: an input of unknown kind " + std::to_string(input.kind);
+      return false;
+    }
+  }
+  *this = std::move(read);
+  return true;
+}
