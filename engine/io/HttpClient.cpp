@@ -201,6 +201,10 @@ unsigned long HttpClient::send(HttpRequest request, Callback done) {
   {
     std::lock_guard lock(mutex_);
     number = nextExchange_++;
+  }
+  if (hook_ != nullptr && hook_->takeExchange(number, request, done)) return number;
+  {
+    std::lock_guard lock(mutex_);
     queue_.push_back(Job{number, std::move(request), std::move(done)});
     waiting = queue_.size();
     queued_ = waiting;

@@ -43,9 +43,25 @@ struct HttpResponse {
   std::string errorText;  // why it failed; empty on success
 };
 
+// Stands between send() and the workers, on the main thread: a replay recorder wraps `done` to
+// note each reply and the frame it came in; a replay player takes the exchange over and answers
+// it with the recorded reply instead of the network.
+class HttpExchangeHook {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+  virtual ~HttpExchangeHook() = default;
+  // True when the hook answers the exchange itself (then calling `done` on the main thread);
+  // false to let it go to the network, `done` possibly wrapped.
+  virtual bool takeExchange(unsigned long exchange, const HttpRequest& request, Callback& done) = 0;
+};
+
 class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
+
+  // One hook at a time (null: none); it must outlive its registration.
+  void setExchangeHook(HttpExchangeHook* hook) { hook_ = hook; }
+  HttpExchangeHook* getExchangeHook() const { return hook_; }
 
   static HttpClient& getInstance();
 
@@ -76,6 +92,7 @@ class HttpClient {
  private:
   HttpClient();
   void work();
+  HttpExchangeHook* hook_ = nullptr;
 
   static constexpr int kWorkers = 2;
 

@@ -9,6 +9,8 @@
 #include "Game/CNodeView.h"
 #include "app/CReplayClock.h"
 #include "app/CReplayRecorder.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/io/FileUtils.h"
 
@@ -41,10 +43,48 @@ bool CReplayPlayer::loadFile(const std::string& path, std::string& error) {
   return record_.parse(*bytes, error);
 }
 
+CReplayPlayer::~CReplayPlayer() {
+  engine::HttpClient& http = engine::HttpClient::getInstance();
+  if (http.getExchangeHook() == this) http.setExchangeHook(nullptr);
+}
+
 void CReplayPlayer::start() {
   played_ = 0;
   next_ = 0;
+  sent_ = 0;
+  nextReply_ = 0;
+  waiting_.clear();
   CReplayClock::start(record_);
+  engine::HttpClient::getInstance().setExchangeHook(this);
+}
+
+bool CReplayPlayer::takeExchange(unsigned long exchange, const engine::HttpRequest&,
+                                 Callback& done) {
+  waiting_[sent_++] = Waiting{exchange, std::move(done)};
+  giveReplies(played_ > 0 ? played_ - 1 : 0);
+  return true;
+}
+
+void CReplayPlayer::giveReplies(uint32_t frame) {
+  // In recorded order; a reply waits for its request, and a request for its reply's frame. The
+  // scheduler hands it over during the frame, where the network's replies came in.
+  while (nextReply_ < record_.replies.size()) {
+    const tagReplayReply& reply = record_.replies[nextReply_];
+    auto request = waiting_.find(reply.order);
+    if (reply.frame > frame || request == waiting_.end()) return;
+    engine::HttpResponse response;
+    response.exchange = request->second.exchange;
+    response.succeeded = reply.succeeded != 0;
+    response.responseCode = reply.responseCode;
+    response.body = reply.body;
+    response.errorText = reply.errorText;
+    engine::Director::getInstance().getScheduler().performInMainThread(
+        [done = std::move(request->second.done), response = std::move(response)] {
+          if (done) done(response);
+        });
+    waiting_.erase(request);
+    ++nextReply_;
+  }
 }
 
 void CReplayPlayer::giveInputs(uint32_t frame, bool during) {
@@ -96,6 +136,7 @@ void CReplayPlayer::giveInputs(uint32_t frame, bool during) {
 
 float CReplayPlayer::beforeFrame() {
   giveInputs(played_, false);
+  giveReplies(played_);
   float seconds = record_.steps.empty() ? 1.0f / 60 : record_.steps.front().seconds;
   for (const tagReplayStep& step : record_.steps) {
     if (step.frame > played_) break;
@@ -113,6 +154,8 @@ void CReplayPlayer::duringFrame() {
 bool CReplayPlayer::finish(tagReplayState& reached) {
   reached = CReplayRecorder::captureState();
   CReplayClock::stop();
+  engine::HttpClient& http = engine::HttpClient::getInstance();
+  if (http.getExchangeHook() == this) http.setExchangeHook(nullptr);
   return played_ == record_.frames && reached == record_.final;
 }
 

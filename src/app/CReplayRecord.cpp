@@ -1,10 +1,12 @@
 // CReplayRecord: the replay file's bytes (CReplayRecord.h). Layout, little-endian throughout:
-//   "TRPL", version u32, mission i32, start seconds i64, start microseconds i32, seed i64,
-//   frames u32, step count u32, input count u32, final state (5 × i32, digest u64),
-//   steps (frame u32, seconds f32), inputs (frame u32, during u8, kind u8, points u8, finger
-//   i32, x f32, y f32), then the CRC-32 of every byte before it.
+//   "TRPL", version u32, the file's length u32, mission i32, start seconds i64, start microseconds
+//   i32, seed i64, frames u32, step count u32, input count u32, reply count u32, final state (5 ×
+//   i32, digest u64), steps (frame u32, seconds f32), inputs (frame u32, during u8, kind u8, points
+//   u8, finger i32, x f32, y f32), replies (frame u32, order u32, succeeded u8, code i32, body and
+//   error text each as length u32 and bytes), then the CRC-32 of every byte before it.
 #include "app/CReplayRecord.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Touch.h"
@@ -12,9 +14,11 @@
 namespace {
 
 constexpr char kMagic[4] = {'T', 'R', 'P', 'L'};
-constexpr size_t kHeaderBytes = 4 + 4 + 4 + 8 + 4 + 8 + 4 + 4 + 4 + 5 * 4 + 8;
+constexpr size_t kHeaderBytes = 4 + 4 + 4 + 4 + 8 + 4 + 8 + 4 + 4 + 4 + 4 + 5 * 4 + 8;
+constexpr size_t kLengthAt = 8;
 constexpr size_t kStepBytes = 8;
 constexpr size_t kInputBytes = 4 + 3 + 4 + 4 + 4;
+constexpr size_t kReplyBytes = 4 + 4 + 1 + 4 + 4 + 4;  // without its texts
 
 uint32_t crc32(const char* data, size_t size) {
   uint32_t crc = 0xffffffffu;
@@ -35,6 +39,10 @@ class Writer {
     uint32_t raw = 0;
     std::memcpy(&raw, &value, sizeof raw);
     u(raw, 4);
+  }
+  void text(const std::string& value) {
+    u(value.size(), 4);
+    out_ += value;
   }
 
  private:
@@ -59,6 +67,16 @@ class Reader {
     std::memcpy(&value, &raw, sizeof value);
     return value;
   }
+  // A length-prefixed text, when it ends before `end`.
+  bool text(std::string& value, size_t end) {
+    if (at_ + 4 > end) return false;
+    const uint64_t length = u(4);
+    if (length > CReplayRecord::kMaxReplyBytes || at_ + length > end) return false;
+    value.assign(in_, at_, static_cast<size_t>(length));
+    at_ += static_cast<size_t>(length);
+    return true;
+  }
+  size_t at() const { return at_; }
 
  private:
   const std::string& in_;
@@ -72,6 +90,7 @@ std::string CReplayRecord::serialize() const {
   out.reserve(kHeaderBytes + steps.size() * kStepBytes + inputs.size() * kInputBytes + 4);
   Writer w(out);
   w.u(kVersion, 4);
+  w.u(0, 4);  // the length, filled in below
   w.u(static_cast<uint32_t>(mission), 4);
   w.u(static_cast<uint64_t>(startSeconds), 8);
   w.u(static_cast<uint32_t>(startMicroseconds), 4);
@@ -79,6 +98,7 @@ std::string CReplayRecord::serialize() const {
   w.u(frames, 4);
   w.u(steps.size(), 4);
   w.u(inputs.size(), 4);
+  w.u(replies.size(), 4);
   for (int value : {final.score, final.lives, final.result, final.rowsRemoved, final.finished}) {
     w.u(static_cast<uint32_t>(value), 4);
   }
@@ -96,6 +116,16 @@ std::string CReplayRecord::serialize() const {
     w.f(input.x);
     w.f(input.y);
   }
+  for (const tagReplayReply& reply : replies) {
+    w.u(reply.frame, 4);
+    w.u(reply.order, 4);
+    w.u(reply.succeeded, 1);
+    w.u(static_cast<uint32_t>(reply.responseCode), 4);
+    w.text(reply.body);
+    w.text(reply.errorText);
+  }
+  const uint32_t length = static_cast<uint32_t>(out.size() + 4);
+  for (size_t i = 0; i < 4; ++i) out[kLengthAt + i] = static_cast<char>((length >> (8 * i)) & 0xff);
   w.u(crc32(out.data(), out.size()), 4);
   return out;
 }
@@ -116,6 +146,13 @@ bool CReplayRecord::parse(const std::string& bytes, std::string& error) {
             std::to_string(kVersion);
     return false;
   }
+  // The length written at the start tells a cut file from a damaged one.
+  const uint64_t length = r.u(4);
+  if (bytes.size() != length) {
+    error = "replay file " + std::string(bytes.size() < length ? "cut short" : "too long") + ": " +
+            std::to_string(bytes.size()) + " bytes of " + std::to_string(length);
+    return false;
+  }
   CReplayRecord read;
   read.mission = r.i32();
   read.startSeconds = static_cast<int64_t>(r.u(8));
@@ -124,23 +161,27 @@ bool CReplayRecord::parse(const std::string& bytes, std::string& error) {
   read.frames = static_cast<uint32_t>(r.u(4));
   const uint64_t stepCount = r.u(4);
   const uint64_t inputCount = r.u(4);
-  if (read.frames > kMaxFrames || stepCount > kMaxEntries || inputCount > kMaxEntries) {
+  const uint64_t replyCount = r.u(4);
+  if (read.frames > kMaxFrames || stepCount > kMaxEntries || inputCount > kMaxEntries ||
+      replyCount > kMaxEntries) {
     error = "replay file damaged: " + std::to_string(read.frames) + " frames, " +
             std::to_string(stepCount) + " steps, " + std::to_string(inputCount) + " inputs";
     return false;
   }
-  const uint64_t expected = kHeaderBytes + stepCount * kStepBytes + inputCount * kInputBytes + 4;
-  if (bytes.size() != expected) {
-    error = "replay file " + std::string(bytes.size() < expected ? "cut short" : "too long") +
-            ": " + std::to_string(bytes.size()) + " bytes, " + std::to_string(expected) +
-            " expected";
+  // The replies' texts vary in length: the fixed parts give the least a whole file holds.
+  const uint64_t least = kHeaderBytes + stepCount * kStepBytes + inputCount * kInputBytes +
+                         replyCount * kReplyBytes + 4;
+  if (bytes.size() < least) {
+    error = "replay file cut short: " + std::to_string(bytes.size()) + " bytes, at least " +
+            std::to_string(least) + " expected";
     return false;
   }
+  const size_t end = bytes.size() - 4;
   uint32_t stored = 0;
-  for (int i = 0; i < 4; ++i) {
-    stored |= uint32_t{static_cast<unsigned char>(bytes[expected - 4 + i])} << (8 * i);
+  for (size_t i = 0; i < 4; ++i) {
+    stored |= uint32_t{static_cast<unsigned char>(bytes[end + i])} << (8 * i);
   }
-  if (stored != crc32(bytes.data(), expected - 4)) {
+  if (stored != crc32(bytes.data(), end)) {
     error = "replay file damaged: its checksum does not match";
     return false;
   }
@@ -168,6 +209,26 @@ bool CReplayRecord::parse(const std::string& bytes, std::string& error) {
       error = "replay file damaged: an input of unknown kind " + std::to_string(input.kind);
       return false;
     }
+  }
+  read.replies.resize(replyCount);
+  for (tagReplayReply& reply : read.replies) {
+    if (r.at() + kReplyBytes > end) {
+      error = "replay file damaged: a reply runs past the end";
+      return false;
+    }
+    reply.frame = static_cast<uint32_t>(r.u(4));
+    reply.order = static_cast<uint32_t>(r.u(4));
+    reply.succeeded = static_cast<uint8_t>(r.u(1));
+    reply.responseCode = r.i32();
+    if (!r.text(reply.body, end) || !r.text(reply.errorText, end)) {
+      error = "replay file damaged: a reply runs past the end";
+      return false;
+    }
+  }
+  if (r.at() != end) {
+    error = "replay file damaged: " + std::to_string(end - std::min(end, r.at())) +
+            " bytes after the last reply";
+    return false;
   }
   *this = std::move(read);
   return true;

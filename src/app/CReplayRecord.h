@@ -1,7 +1,8 @@
 // CReplayRecord: one recorded game as a small file: what started it (mission, wall-clock start,
-// random seed, frame interval), the frame steps, every input with the frame it came in, and the
-// state the game ended in. CReplayRecorder fills it while a game runs, CReplayPlayer plays it
-// back; this file only reads and writes the bytes, refusing a cut or damaged file by name.
+// random seed), the frame steps, every input with the frame it came in, the server's replies
+// with theirs, and the state the game ended in. CReplayRecorder fills it while a game runs,
+// CReplayPlayer plays it back; this file only reads and writes the bytes, refusing a cut or damaged
+// file by name.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +36,23 @@ struct tagReplayInput {
   float y = 0;
 };
 
+// A server reply as the game received it: the `order`-th request of the game, answered while
+// frame `frame` ran.
+struct tagReplayReply {
+  uint32_t frame = 0;
+  uint32_t order = 0;
+  uint8_t succeeded = 0;
+  int32_t responseCode = 0;
+  std::string body;
+  std::string errorText;
+};
+
 struct CReplayRecord {
   static constexpr uint32_t kVersion = 1;
   // Bounds a file is held to before anything is allocated for it: an hour at 60 frames a second.
   static constexpr uint32_t kMaxFrames = 60u * 60u * 60u;
   static constexpr uint32_t kMaxEntries = 1u << 20;
+  static constexpr uint32_t kMaxReplyBytes = 4u << 20;
 
   int32_t mission = 0;  // one-based mission number
   int64_t startSeconds = 0;
@@ -48,6 +61,7 @@ struct CReplayRecord {
   uint32_t frames = 0;  // frames played
   std::vector<tagReplayStep> steps;
   std::vector<tagReplayInput> inputs;
+  std::vector<tagReplayReply> replies;
   tagReplayState final;
 
   std::string serialize() const;

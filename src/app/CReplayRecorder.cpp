@@ -26,6 +26,35 @@ constexpr size_t kReservedSteps = 4096;
 
 CReplayRecorder::~CReplayRecorder() {
   if (recording_) finish();
+  *self_ = nullptr;
+}
+
+uint32_t CReplayRecorder::currentFrame(bool& during) const {
+  // Given while a frame runs (the autoplayer touches from its update, replies are handed over
+  // by the scheduler): it belongs to that frame; else to the next one.
+  during = engine::Director::getInstance().isInFrame();
+  return during && played_ > 0 ? played_ - 1 : played_;
+}
+
+bool CReplayRecorder::takeExchange(unsigned long, const engine::HttpRequest&, Callback& done) {
+  if (!recording_) return false;
+  const uint32_t order = sent_++;
+  done = [self = self_, order, inner = std::move(done)](const engine::HttpResponse& response) {
+    CReplayRecorder* recorder = *self;
+    if (recorder != nullptr && recorder->recording_) {
+      bool during = false;
+      tagReplayReply reply;
+      reply.frame = recorder->currentFrame(during);
+      reply.order = order;
+      reply.succeeded = response.succeeded ? 1 : 0;
+      reply.responseCode = static_cast<int32_t>(response.responseCode);
+      reply.body = response.body;
+      reply.errorText = response.errorText;
+      recorder->record_.replies.push_back(std::move(reply));
+    }
+    if (inner) inner(response);
+  };
+  return false;
 }
 
 void CReplayRecorder::start(int mission) {
@@ -38,9 +67,11 @@ void CReplayRecorder::start(int mission) {
   record_.steps.reserve(kReservedSteps);
   record_.inputs.reserve(kReservedInputs);
   played_ = 0;
+  sent_ = 0;
   recording_ = true;
   CReplayClock::start(record_);
   engine::TouchDispatcher::getInstance().setInputObserver(this);
+  engine::HttpClient::getInstance().setExchangeHook(this);
 }
 
 void CReplayRecorder::beforeFrame(float seconds) {
@@ -55,10 +86,9 @@ void CReplayRecorder::beforeFrame(float seconds) {
 void CReplayRecorder::inputObserved(engine::InputKind kind,
                                     std::span<const engine::TouchPoint> points) {
   if (!recording_) return;
-  // Given while a frame runs (the autoplayer touches from its update): it belongs to that frame.
-  const bool during = engine::Director::getInstance().isInFrame();
+  bool during = false;
   tagReplayInput input;
-  input.frame = during && played_ > 0 ? played_ - 1 : played_;
+  input.frame = currentFrame(during);
   input.duringFrame = during ? 1 : 0;
   input.kind = static_cast<uint8_t>(kind);
   if (points.empty()) {
@@ -83,6 +113,8 @@ const CReplayRecord& CReplayRecorder::finish() {
   record_.final = captureState();
   engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
   if (touches.getInputObserver() == this) touches.setInputObserver(nullptr);
+  engine::HttpClient& http = engine::HttpClient::getInstance();
+  if (http.getExchangeHook() == this) http.setExchangeHook(nullptr);
   CReplayClock::stop();
   return record_;
 }

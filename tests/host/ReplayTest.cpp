@@ -47,19 +47,22 @@ CReplayRecord recordIn(const std::string& path) {
   return record;
 }
 
-// 25 seconds: before the mission ends, whose result goes to the server (none here) and whose
-// failed reply comes back at a moment the replay does not control.
+// The mission ends within the 40 seconds and sends its result to a server that is not there: the
+// failure comes back whenever the network says, and the replay hands it over in the same frame.
 TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameLastFrame) {
   testing_support::TempDir played;
   testing_support::TempDir replayed;
   ASSERT_EQ(runGame({"--fast", "--mission", "4", "--autoplay", "--screenshot",
-                     played.file("last.png"), "--after", "25", "--writable", played.path()}),
+                     played.file("last.png"), "--after", "40", "--writable", played.path()}),
             0);
   const std::string file = played.file("replays/replay_000001.rpl");
   const CReplayRecord record = recordIn(file);
   EXPECT_EQ(record.mission, 4);
   EXPECT_GT(record.inputs.size(), 20u) << "the autoplayer's touches";
   EXPECT_GT(record.final.score, 0);
+  EXPECT_EQ(record.final.finished, 1);
+  ASSERT_EQ(record.replies.size(), 1u) << "the mission's result, refused for want of a server";
+  EXPECT_EQ(record.replies[0].succeeded, 0);
   EXPECT_LT(record.serialize().size(), 16u * 1024) << "a small file";
 
   // Played back in a fresh folder, as on another machine.
@@ -179,9 +182,10 @@ TEST(ReplayTest, CutOrDamagedFilesAreRefusedWithAClearMessage) {
   record.frames = 100;
   record.steps = {{0, 1.0f / 60}};
   record.inputs = {{10, 0, 0, 1, 3, 100, 200}, {12, 0, 2, 1, 3, 100, 200}};
+  record.replies = {{50, 0, 1, 200, "{\"status\":0}", ""}};
   const std::string good = record.serialize();
   std::string flipped = good;
-  flipped[good.size() - 10] ^= 0x20;  // inside the last input
+  flipped[good.size() - 10] ^= 0x20;  // inside the reply
   std::string version = good;
   version[4] = 9;
   struct Case {
@@ -197,6 +201,8 @@ TEST(ReplayTest, CutOrDamagedFilesAreRefusedWithAClearMessage) {
       {"one byte changed", flipped, "replay file damaged: its checksum does not match"},
       {"a newer version", version, "replay file of version 9"},
       {"bytes added", good + "x", "replay file too long"},
+      {"its length changed", good.substr(0, 8) + std::string(4, '\x7f') + good.substr(12),
+       "replay file cut short"},
   };
   for (const Case& c : cases) {
     CReplayRecord read = record;
