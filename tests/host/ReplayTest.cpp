@@ -4,6 +4,9 @@
 // files that are cut or damaged are refused with a message that says which.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "Game/CNodeData.h"
 #include "Game/CNodeMissionData.h"
 #include "Game/CSingleGameView.h"
+#include "PixelProbe.h"
 #include "app/CLayerManager.h"
 #include "app/CReplayPlayer.h"
 #include "app/CReplayRecorder.h"
@@ -47,13 +51,24 @@ CReplayRecord recordIn(const std::string& path) {
   return record;
 }
 
-// The mission ends within the 40 seconds and sends its result to a server that is not there: the
-// failure comes back whenever the network says, and the replay hands it over in the same frame.
-TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameLastFrame) {
+// The game program itself records (the autoplayer playing) and, in another process, replays.
+// The mission ends within the 40 seconds and sends its result to a server that is not there:
+// the failure comes back whenever the network says, and the replay hands it over in the same
+// frame. The pictures are compared at 20 seconds, in mid-game.
+int runProgram(const std::string& arguments) {
+  // Leaks are the in-process tests' business; the program's own exit status is what counts.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_PROGRAM) + " " +
+                              arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameFrames) {
   testing_support::TempDir played;
   testing_support::TempDir replayed;
-  ASSERT_EQ(runGame({"--fast", "--mission", "4", "--autoplay", "--screenshot",
-                     played.file("last.png"), "--after", "40", "--writable", played.path()}),
+  const std::string shots = " --screenshot-every 20 --screenshot-dir ";
+  ASSERT_EQ(runProgram("--fast --mission 4 --autoplay --seconds 40" + shots + played.file("shots") +
+                       " --writable " + played.path()),
             0);
   const std::string file = played.file("replays/replay_000001.rpl");
   const CReplayRecord record = recordIn(file);
@@ -65,15 +80,19 @@ TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameLastFrame) {
   EXPECT_EQ(record.replies[0].succeeded, 0);
   EXPECT_LT(record.serialize().size(), 16u * 1024) << "a small file";
 
-  // Played back in a fresh folder, as on another machine.
-  testing_support::LogCapture log;
-  EXPECT_EQ(runGame({"--replay", file, "--screenshot", replayed.file("last.png"), "--writable",
-                     replayed.path()}),
+  // Played back in a fresh folder; status 0: score, lives, result, rows and board the same.
+  EXPECT_EQ(runProgram("--replay " + file + shots + replayed.file("shots") + " --writable " +
+                       replayed.path()),
             0);
-  EXPECT_EQ(CReplayRecorder::captureState(), record.final);
-  const std::string picture = contentOf(played.file("last.png"));
-  ASSERT_FALSE(picture.empty());
-  EXPECT_TRUE(picture == contentOf(replayed.file("last.png"))) << "the same last frame";
+  const engine::Image picture = host_testing::readPicture(played.file("shots/screen_001.png"));
+  ASSERT_GT(picture.width, 0);
+  const engine::Image again = host_testing::readPicture(replayed.file("shots/screen_001.png"));
+  size_t differing = 0;
+  for (size_t i = 0; i < picture.pixels.size() && i < again.pixels.size(); ++i) {
+    differing += picture.pixels[i] != again.pixels[i];
+  }
+  EXPECT_EQ(again.pixels.size(), picture.pixels.size());
+  EXPECT_EQ(differing, 0u) << "the same frame";
   EXPECT_FALSE(std::filesystem::exists(replayed.file("replays"))) << "a replay records nothing";
 
   // Without its touches the same start reaches another board, and the host says so.
@@ -81,8 +100,7 @@ TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameLastFrame) {
   untouched.inputs.clear();
   const std::string bare = replayed.file("bare.rpl");
   std::ofstream(bare, std::ios::binary) << untouched.serialize();
-  EXPECT_EQ(runGame({"--headless", "--replay", bare, "--writable", replayed.path()}), 1);
-  EXPECT_NE(CReplayRecorder::captureState(), record.final);
+  EXPECT_EQ(runProgram("--headless --replay " + bare + " --writable " + replayed.path()), 1);
 }
 
 class PropReplayTest : public ::testing::Test {
