@@ -40,10 +40,7 @@ namespace {
 
 using testing_support::labelText;
 
-struct Account {
-  std::string acct, nick, token;
-  int id = 0;
-};
+using Account = testing_support::OtherPlayer;
 
 class BoardsFlow : public testing_support::GameAgainstServer {
  protected:
@@ -55,32 +52,6 @@ class BoardsFlow : public testing_support::GameAgainstServer {
     };
   }
 
-  // A request of another player's client, straight to the server.
-  nlohmann::json post(const std::string& path, const std::string& body,
-                      const std::string& token = "") {
-    httplib::SSLClient client("127.0.0.1", server_->port());
-    client.set_ca_cert_path(server_->authorityPath().c_str());
-    client.enable_server_certificate_verification(true);
-    client.set_read_timeout(60);
-    httplib::Headers headers = {{"User-Agent", "CLIENT(v1.06.001;Linux640x960;find 5;1.0)"}};
-    if (!token.empty()) headers.emplace("Token", token);
-    auto result =
-        client.Post(("/api" + path).c_str(), headers, body, "application/x-www-form-urlencoded");
-    if (!result) return {{"status", -1}};
-    return nlohmann::json::parse(result->body, nullptr, false);
-  }
-  Account newAccount(const std::string& name) {
-    Account a{name, name, "", 0};
-    EXPECT_EQ(post("/user/reg", "dev_id=0123456789&acct=" + name + "&password=pw-" + name +
-                                    "&plat_id=0&version=v1.06.001&platform=Linux")["status"],
-              0);
-    const nlohmann::json login =
-        post("/user/login", "acct=" + name + "&password=pw-" + name + "&plat_id=0&uin=&session=");
-    a.token = login.value("token", "");
-    a.id = login["user_detail"].value("acct_id", 0);
-    EXPECT_EQ(post("/user/setuserinfo", "nick=" + name + "&pic_id=1000", a.token)["status"], 0);
-    return a;
-  }
   // A primary rank game's end, signed as the client signs it.
   int playRankGame(const std::string& token, int score) {
     const std::string numbers = "match_id=0&character_num=0&coin=0&mark=" + std::to_string(score) +
@@ -105,8 +76,8 @@ class BoardsFlow : public testing_support::GameAgainstServer {
   }
   void startWithThreePlayers() {
     startInTheMenu();
-    alpha_ = newAccount("alpha");
-    gamma_ = newAccount("gamma");
+    alpha_ = newOtherPlayer("alpha");
+    gamma_ = newOtherPlayer("gamma");
     ASSERT_EQ(playRankGame(alpha_.token, 3000), 0);
     ASSERT_EQ(playRankGame(ownToken(), 2000), 0);
     ASSERT_EQ(playRankGame(gamma_.token, 1000), 0);

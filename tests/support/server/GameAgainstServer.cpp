@@ -1,6 +1,8 @@
 // GameAgainstServer: see GameAgainstServer.h.
 #include "tests/support/server/GameAgainstServer.h"
 
+#include <httplib.h>
+
 #include "Game/CGameDataManager.h"
 #include "Game/CMatchGameView.h"
 #include "Game/DataGamingInfo.h"
@@ -156,6 +158,10 @@ ScoreCount* GameAgainstServer::playToSettlement(CUI01_07* tools, int score, int 
   EXPECT_NE(tools, nullptr);
   if (!tools || !settle()) return nullptr;
   tapItem(tools, CUI01_07::kStartTag);
+  return settleStartingGame(score, rows);
+}
+
+ScoreCount* GameAgainstServer::settleStartingGame(int score, int rows) {
   CMatchGameView* view = nullptr;
   EXPECT_TRUE(waitFor([&] {
     engine::Node* scene = CGameManager::getInst()->getCurrentScene();
@@ -211,6 +217,33 @@ int64_t GameAgainstServer::serverCoins() {
   server::Statement read = connection->prepare("SELECT coin FROM accounts WHERE acct = ?");
   read.bind(CAccountData::instance()->acct);
   return read.step() ? read.integer(0) : -1;
+}
+
+nlohmann::json GameAgainstServer::post(const std::string& path, const std::string& body,
+                                       const std::string& token) {
+  httplib::SSLClient client("127.0.0.1", server_->port());
+  client.set_ca_cert_path(server_->authorityPath().c_str());
+  client.enable_server_certificate_verification(true);
+  client.set_read_timeout(60);
+  httplib::Headers headers = {{"User-Agent", "CLIENT(v1.06.001;Linux640x960;find 5;1.0)"}};
+  if (!token.empty()) headers.emplace("Token", token);
+  auto result =
+      client.Post(("/api" + path).c_str(), headers, body, "application/x-www-form-urlencoded");
+  if (!result) return {{"status", -1}};
+  return nlohmann::json::parse(result->body, nullptr, false);
+}
+
+OtherPlayer GameAgainstServer::newOtherPlayer(const std::string& name) {
+  OtherPlayer player{name, name, "", 0};
+  EXPECT_EQ(post("/user/reg", "dev_id=0123456789&acct=" + name + "&password=pw-" + name +
+                                  "&plat_id=0&version=v1.06.001&platform=Linux")["status"],
+            0);
+  const nlohmann::json login =
+      post("/user/login", "acct=" + name + "&password=pw-" + name + "&plat_id=0&uin=&session=");
+  player.token = login.value("token", "");
+  player.id = login["user_detail"].value("acct_id", 0);
+  EXPECT_EQ(post("/user/setuserinfo", "nick=" + name + "&pic_id=1000", player.token)["status"], 0);
+  return player;
 }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/CLayerManager.h"
@@ -26,6 +27,12 @@ class Node;
 }  // namespace engine
 
 namespace testing_support {
+
+// Another player on the server, as GameAgainstServer::newOtherPlayer made it.
+struct OtherPlayer {
+  std::string acct, nick, token;
+  int id = 0;
+};
 
 class GameAgainstServer : public ::testing::Test {
  protected:
@@ -81,9 +88,19 @@ class GameAgainstServer : public ::testing::Test {
   // `rows` rows (what the player dug) and waits for the settlement's match-end reply; null when
   // a step failed. closeSettlement taps its OK once it takes touches; true once the menu runs.
   ScoreCount* playToSettlement(CUI01_07* tools, int score, int rows);
+  // The same for a game already starting (a reward order starts its game itself).
+  ScoreCount* settleStartingGame(int score, int rows);
   bool closeSettlement(ScoreCount* settlement);
   // Taps the shown menu item tagged `tag` anywhere under `screen`.
   void tapItem(engine::Node* screen, int tag);
+
+  // Another player's client, talking to the server straight: set-up that no screen of this
+  // player can do. `post` sends one form to "/api" + `path` (with `token` when given); a reply
+  // that does not arrive reads as status -1.
+  nlohmann::json post(const std::string& path, const std::string& body,
+                      const std::string& token = "");
+  // Registered, logged in and named `name` (its password is "pw-" + name).
+  OtherPlayer newOtherPlayer(const std::string& name);
 
   // The server's coin ledger: for every account the deltas sum to the balance, and the last
   // row's balance is the balance (tests of coin changes call it before they end).
