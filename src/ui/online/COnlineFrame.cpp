@@ -300,6 +300,21 @@ void COnlineFrame::buyVitality() {
   promptKey("TIPS_JBVU");
 }
 
+bool COnlineFrame::vitalityBought(int status) {
+  if (status != 0) {
+    promptKey("TIPS_GMSB");
+    return false;
+  }
+  applyCoins(CAccountData::instance()->coin - getPurchasePrice());
+  // The point is added to what the buying screen's own record holds.
+  const int held = ownLayer_ == eLT_RewardOrder ? CRewardOrderData::instance()->vitality
+                                                : CRankChallengeData::instance()->vitality;
+  const int vitality = GlobalSchedule::clampVitality(held + 1);
+  CRankChallengeData::instance()->vitality = vitality;
+  CRewardOrderData::instance()->vitality = vitality;
+  return true;
+}
+
 void COnlineFrame::applyCoins(int coins) {
   CAccountData::instance()->coin = coins;
   CRankChallengeData::instance()->coin = coins;

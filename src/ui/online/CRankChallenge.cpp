@@ -483,15 +483,8 @@ void CRankChallenge::dispath(int type, void* payload) {
       rank()->awardStatus = 2;
       break;
     case kMsgVitalityBought: {
-      const int status = payload != nullptr ? *static_cast<int*>(payload) : -1;
-      if (status != 0) {
-        promptKey("TIPS_GMSB");
-        break;
-      }
+      if (!frame_.vitalityBought(payload != nullptr ? *static_cast<int*>(payload) : -1)) break;
       promptKey("TIPS_GMCG");
-      frame_.applyCoins(CAccountData::instance()->coin - frame_.getPurchasePrice());
-      rank()->vitality = GlobalSchedule::clampVitality(rank()->vitality + 1);
-      CRewardOrderData::instance()->vitality = rank()->vitality;
       startChallenge();
       break;
     }

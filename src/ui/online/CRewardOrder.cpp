@@ -257,14 +257,7 @@ void CRewardOrder::dispath(int type, void* payload) {
       frame_.offerVitality(payload != nullptr ? *static_cast<int*>(payload) : -1, this);
       break;
     case kMsgVitalityBought: {
-      const int status = payload != nullptr ? *static_cast<int*>(payload) : -1;
-      if (status != 0) {
-        promptKey("TIPS_GMSB");
-        break;
-      }
-      frame_.applyCoins(CAccountData::instance()->coin - frame_.getPurchasePrice());
-      orders()->vitality = GlobalSchedule::clampVitality(orders()->vitality + 1);
-      CRankChallengeData::instance()->vitality = orders()->vitality;
+      if (!frame_.vitalityBought(payload != nullptr ? *static_cast<int*>(payload) : -1)) break;
       promptKey("TIPS_GMCG");
       startGame();
       break;
