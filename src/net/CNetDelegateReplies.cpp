@@ -518,8 +518,10 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
                 : status == kStatusPublisherBalance ? kEventPublisherBalance
                                                     : kEventPaymentFailed);
       break;
-    case 1057:
     case 1068:
+      CPurchaseController::getInst()->purchaseDataAnswered(status, integer(reply, "coin"));
+      break;
+    case 1057:
       postEvent(status == kStatusOk ? kEventPaymentDone : kEventPaymentFailed);
       break;
     case 1058:

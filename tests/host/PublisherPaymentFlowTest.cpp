@@ -8,7 +8,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Public/CCButton.h"
 #include "Public/Prompt.h"
@@ -18,17 +20,23 @@
 #include "app/CGamingScence.h"
 #include "app/CLayerManager.h"
 #include "app/LayerIds.h"
+#include "engine/io/FileUtils.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LabelTTF.h"
 #include "engine/ui/TableView.h"
 #include "host/DesktopPlatform.h"
 #include "net/AccountRecords.h"
+#include "net/CClientNet.h"
+#include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
+#include "net/EventCenter.h"
+#include "net/EventIds.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/GameAgainstServer.h"
 #include "ui/shop/CCoinsShop.h"
+#include "ui/shop/CPurchaseController.h"
 #include "ui/shop/CardPay.h"
 #include "ui/shop/FBPay.h"
 #include "ui/shop/FBPayVal.h"
@@ -46,7 +54,8 @@ host::HostOptions publisherAccount() {
   return options;
 }
 
-// The desktop platform of a publisher account, counting the pages it opens.
+// The desktop platform of a publisher account, counting the pages it opens, with a hook that
+// runs before Google Play's answer reaches the game.
 class PagePlatform : public host::DesktopPlatform {
  public:
   PagePlatform() : DesktopPlatform(publisherAccount()) {}
@@ -54,7 +63,25 @@ class PagePlatform : public host::DesktopPlatform {
     opened.push_back(url);
     DesktopPlatform::openURL(url, exitAfter);
   }
+  void googlePlayBuy(const std::string& productId, const std::string& orderNumber,
+                     GooglePlayCallback done) override {
+    DesktopPlatform::googlePlayBuy(productId, orderNumber,
+                                   [this, done](const tagGooglePlayResult& result) {
+                                     if (beforeGooglePlayAnswer) beforeGooglePlayAnswer();
+                                     done(result);
+                                   });
+  }
   std::vector<std::string> opened;
+  std::function<void()> beforeGooglePlayAnswer;
+};
+
+// The payment outcomes posted while it lives (events 43 and 44).
+struct PaymentOutcomes : Handler {
+  PaymentOutcomes() {
+    for (int id : {kEventPaymentDone, kEventPaymentFailed}) EventCenter::subscribe(id, this);
+  }
+  void handleEvents(int eventId, void*) override { events.push_back(eventId); }
+  std::vector<int> events;
 };
 
 class PublisherPaymentFlow : public testing_support::GameAgainstServer {
@@ -64,9 +91,11 @@ class PublisherPaymentFlow : public testing_support::GameAgainstServer {
     platform_ = platform.get();
     PlatformMgr::getInstance().setPlatform(std::move(platform));
     GameAgainstServer::SetUp();
+    CPurchaseController::getInst()->resetLaunchState();
   }
   void TearDown() override {
     if (server_) expectLedgerConsistent();
+    CNetDelegate::getInst()->setRequestObserver(nullptr);
     GameAgainstServer::TearDown();
   }
 
@@ -162,6 +191,8 @@ class PublisherPaymentFlow : public testing_support::GameAgainstServer {
                : nullptr;
   }
 
+  void cutOffAfterGooglePlaySold(bool reachedServer);
+
   std::string email_, password_;
   PagePlatform* platform_ = nullptr;
 };
@@ -199,6 +230,69 @@ TEST_F(PublisherPaymentFlow, AGooglePlayPurchaseIsCreditedFromTheStoresPurchaseD
   EXPECT_EQ(takeMessage(), text("COIN_PAY_SUCCESS"));
   ASSERT_TRUE(waitFor([&] { return shownBalance(list) == std::to_string(before + 550); }));
   EXPECT_EQ(serverCoins(), before + 550);
+}
+
+// Google Play sells, and the app dies before it hears the server's credit: either the purchase
+// data never left (`reachedServer` false) or the server credited it and the reply was lost. The
+// data waits on disk; at the next start it goes again and the coins arrive exactly once.
+void PublisherPaymentFlow::cutOffAfterGooglePlaySold(bool reachedServer) {
+  FBPay* types = paymentTypeScreen();
+  ASSERT_NE(types, nullptr);
+  const int64_t before = serverCoins();
+  FBPayVal* list = priceList(types, FBPay::eM_GooglePlay);
+  ASSERT_NE(list, nullptr);
+  std::vector<CClientNet::tagPostInfo> lost;
+  platform_->beforeGooglePlayAnswer = [&lost] {
+    CNetDelegate::getInst()->setRequestObserver(
+        [&lost](const CClientNet::tagPostInfo& request) { lost.push_back(request); });
+  };
+  tapRow(list, 1);
+  ASSERT_TRUE(waitFor([&] { return !lost.empty(); }));
+  ASSERT_EQ(lost.front().id(), 1068);
+  const std::vector<CPurchaseController::tagJournalEntry> journal =
+      CPurchaseController::readJournal();
+  ASSERT_EQ(journal.size(), 1u) << "the purchase data is on disk before it goes";
+  EXPECT_TRUE(journal[0].isGooglePlay());
+  EXPECT_NE(lost.front().body.find("token=" + CNetDelegate::formEncode(journal[0].receipt)),
+            std::string::npos);
+  EXPECT_EQ(serverCoins(), before);
+  if (reachedServer) {
+    const std::string token =
+        lost.front().tokenHeader.substr(lost.front().tokenHeader.find(':') + 1);
+    ASSERT_EQ(post("/pay/pay_notify_google", lost.front().body, token)["status"], 0);
+    ASSERT_EQ(serverCoins(), before + 550);
+  }
+  const std::int32_t notification = 1068;
+  CNetDelegate::getInst()->handleError(&notification);
+  EXPECT_EQ(lastPrompt(), text("TIPS_GMDYZ"));
+  EXPECT_EQ(CPurchaseController::readJournal().size(), 1u);
+
+  // The next start: a fresh controller, the stored publisher login, the data sent once more.
+  PaymentOutcomes outcomes;
+  CNetDelegate::getInst()->setRequestObserver(nullptr);
+  CPurchaseController::getInst()->resetLaunchState();
+  startAgain();
+  CPondletLoginUI* login = waitForScreen<CPondletLoginUI>(eLT_PondletLogin);
+  ASSERT_NE(login, nullptr);
+  tapIn(login->getChildByTag(CLoginUI::kStartViewTag), CLoginUI::kStartTag);
+  ASSERT_TRUE(waitFor([&] {
+    return !engine::FileUtils::readFile(CPurchaseController::journalPath()).has_value();
+  }));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(serverCoins(), before + 550);
+  EXPECT_EQ(CAccountData::instance()->coin, before + 550);
+  EXPECT_EQ(outcomes.events, std::vector<int>{kEventPaymentDone})
+      << "credited now or before, the payment is done and nothing is said to have failed";
+  CPurchaseController::getInst()->resendJournal();
+  EXPECT_EQ(CClientNet::getInst()->inFlight(), 0) << "nothing is left to send";
+}
+
+TEST_F(PublisherPaymentFlow, AGooglePlaySaleTheServerNeverHeardOfIsCreditedAtTheNextStart) {
+  cutOffAfterGooglePlaySold(false);
+}
+
+TEST_F(PublisherPaymentFlow, AGooglePlaySaleWhoseCreditReplyWasLostIsNotCreditedTwice) {
+  cutOffAfterGooglePlaySold(true);
 }
 
 // Operator billing: the group's products under a rate line, a product's billing order named by

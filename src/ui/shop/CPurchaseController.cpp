@@ -106,7 +106,9 @@ void CPurchaseController::orderAnswered() {
     return;
   }
   stage_ = eStage::Paying;
-  const tagJournalEntry bought{order->orderNumber, "", package_.goodsId};
+  tagJournalEntry bought;
+  bought.order = order->orderNumber;
+  bought.goods = package_.goodsId;
   watchedOrder_ = bought.order;
   // The platform may answer on any thread and at any time; the answer is taken on the main
   // thread by this process-wide controller, never by the screen that started the purchase.
@@ -137,6 +139,17 @@ void CPurchaseController::complete(const tagJournalEntry& order, const tagBuyRes
   if (!watched) return;
   CProcessForIap::freeInstance();
   finishWithoutReceipt(result.resultCode);
+}
+
+void CPurchaseController::googlePlayPaid(const std::string& order,
+                                         const tagGooglePlayResult& result) {
+  // As with a receipt: on disk before it is sent, so that a kill or a lost reply between the
+  // store's sale and the server's credit loses nothing.
+  const tagJournalEntry paid{
+      order, result.purchaseToken, 0, result.productId, result.originalJson, result.signature};
+  addToJournal(paid);
+  toVerify_.push_back(paid);
+  verifyNext();
 }
 
 // A purchase that brought no receipt to verify: nothing is credited here; what the server
@@ -174,17 +187,44 @@ void CPurchaseController::verifyNext() {
   if (verifying_ || toVerify_.empty()) return;
   verifying_ = true;
   const tagJournalEntry& next = toVerify_.front();
-  CNetDelegate::getInst()->requestVerifyReceipt(next.order, next.receipt);
+  if (next.isGooglePlay()) {
+    CNetDelegate::getInst()->requesGooglePlayPay("", next.productId, next.receipt,
+                                                 next.purchaseData, next.signature, next.order);
+  } else {
+    CNetDelegate::getInst()->requestVerifyReceipt(next.order, next.receipt);
+  }
+}
+
+bool CPurchaseController::isFinal(int status) {
+  return std::ranges::find(kFinalReceiptStatuses, status) != std::end(kFinalReceiptStatuses);
+}
+
+std::optional<CPurchaseController::tagJournalEntry> CPurchaseController::takeAnswer(
+    int status, bool googlePlay) {
+  if (!verifying_ || toVerify_.empty() || toVerify_.front().isGooglePlay() != googlePlay)
+    return std::nullopt;
+  tagJournalEntry answered = std::move(toVerify_.front());
+  toVerify_.pop_front();
+  verifying_ = false;
+  if (isFinal(status)) removeFromJournal(answered.order);
+  return answered;
+}
+
+void CPurchaseController::purchaseDataAnswered(int status, int balance) {
+  const bool queued = takeAnswer(status, true).has_value();
+  if (queued && status == 0) showBalance(balance);
+  // Credited before is what a resend after a lost reply hears: the coins are there, nothing
+  // failed.
+  EventCenter::post(status == 0 || status == kStatusAlreadyCredited ? kEventPaymentDone
+                                                                    : kEventPaymentFailed);
+  if (queued) verifyNext();
 }
 
 void CPurchaseController::receiptAnswered(int status, int balance) {
-  if (!verifying_ || toVerify_.empty()) return;
-  const tagJournalEntry answered = toVerify_.front();
-  toVerify_.pop_front();
-  verifying_ = false;
-  const bool final =
-      std::ranges::find(kFinalReceiptStatuses, status) != std::end(kFinalReceiptStatuses);
-  if (final) removeFromJournal(answered.order);
+  const std::optional<tagJournalEntry> answer = takeAnswer(status, false);
+  if (!answer) return;
+  const tagJournalEntry& answered = *answer;
+  const bool final = isFinal(status);
   const bool watched = answered.order == watchedOrder_ && stage_ == eStage::Verifying;
   if (status == 0) {
     showBalance(balance);
@@ -223,9 +263,12 @@ bool CPurchaseController::transportFailed(int requestId) {
       stage_ = eStage::Idle;
       return true;
     case 1037:
-      if (!verifying_) return false;
-      // The receipt stays in the journal and goes again after the next login; the rest of the
-      // queue waits with it.
+    case 1068:
+      if (!verifying_ || toVerify_.empty() ||
+          toVerify_.front().isGooglePlay() != (requestId == 1068))
+        return false;
+      // The receipt or purchase data stays in the journal and goes again after the next login;
+      // the rest of the queue waits with it.
       verifying_ = false;
       toVerify_.clear();
       CProcessForIap::freeInstance();
@@ -272,8 +315,10 @@ std::vector<CPurchaseController::tagJournalEntry> CPurchaseController::readJourn
   const engine::JsonItem list = document.root();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const engine::JsonItem item = list.element(i);
-    tagJournalEntry entry{item.member("order").asString(), item.member("receipt").asString(),
-                          item.member("goods").asInt()};
+    tagJournalEntry entry{
+        item.member("order").asString(),        item.member("receipt").asString(),
+        item.member("goods").asInt(),           item.member("product").asString(),
+        item.member("purchaseData").asString(), item.member("signature").asString()};
     if (entry.order.empty() || entry.receipt.empty()) {
       engine::log("CPurchaseController: journal entry %zu is incomplete, skipped", i);
       continue;
@@ -292,7 +337,12 @@ bool CPurchaseController::writeJournal(const std::vector<tagJournalEntry>& entri
   for (const tagJournalEntry& entry : entries) {
     if (bytes.size() > 1) bytes += ",";
     bytes += "{\"order\":" + quoted(entry.order) + ",\"receipt\":" + quoted(entry.receipt) +
-             ",\"goods\":" + std::to_string(entry.goods) + "}";
+             ",\"goods\":" + std::to_string(entry.goods);
+    if (entry.isGooglePlay())
+      bytes += ",\"product\":" + quoted(entry.productId) +
+               ",\"purchaseData\":" + quoted(entry.purchaseData) +
+               ",\"signature\":" + quoted(entry.signature);
+    bytes += "}";
   }
   bytes += "]";
   return engine::FileUtils::writeFileAtomically(journalPath(), bytes);

@@ -12,6 +12,7 @@
 #include "net/EconomyRecords.h"
 #include "net/EventIds.h"
 #include "tables/paytype.h"
+#include "ui/shop/CPurchaseController.h"
 #include "ui/shop/FBPay.h"
 
 namespace {
@@ -119,8 +120,9 @@ void FBPayVal::payForOrder() {
       net->requesPondletPay(order);
       break;
     case FBPay::eM_GooglePlay:
-      // The store's purchase data goes to the server (request 1068) from wherever the player is
-      // by then; its answer is event 43 or 44 and the balance is the server's.
+      // The store's purchase data goes to the server (request 1068) through the purchase
+      // journal, from wherever the player is by then; its answer is event 43 or 44 and the
+      // balance is the server's.
       PlatformMgr::getInstance().getPlatform()->googlePlayBuy(
           productId_, order, [order](const tagGooglePlayResult& result) {
             engine::Director::getInstance().getScheduler().performInMainThread([order, result] {
@@ -128,9 +130,7 @@ void FBPayVal::payForOrder() {
                 EventCenter::post(kEventGooglePlayFailed);
                 return;
               }
-              CNetDelegate::getInst()->requesGooglePlayPay(
-                  "", result.productId, result.purchaseToken, result.originalJson, result.signature,
-                  order);
+              CPurchaseController::getInst()->googlePlayPaid(order, result);
             });
           });
       break;
