@@ -204,7 +204,9 @@ void CAppDataRecive::recLoginData(const Reply& reply) {
 void CAppDataRecive::recCostCoinData(const Reply& reply) {
   CCostCoinData* record = CCostCoinData::forceInstance();
   record->status = integer(reply, "status");
-  if (record->status == 0) record->coin = integer(reply, "coin");
+  if (record->status != 0) return;
+  record->coin = integer(reply, "coin");
+  record->coinReported = reply.hasMember("coin");
 }
 
 void CAppDataRecive::recRechargeOrderData(const Reply& reply) {

@@ -406,6 +406,7 @@ void CNetDelegate::dispatch(int id, const JsonItem& reply) {
       layers()->dispath(eLT_RankChallenge, 516, CRankChallengeData::instance());
       break;
     case 1032:
+      R::recCostCoinData(reply);
       dispathToFirstShown({eLT_RankChallenge, eLT_RewardOrder}, 517, statusData);
       break;
     case 1033:

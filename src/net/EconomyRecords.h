@@ -10,6 +10,9 @@
 struct CCostCoinData : RecordSingleton<CCostCoinData> {
   int status = 0;
   int coin = 0;  // "coin", the balance after paying
+  // Whether the reply carried "coin" at all: a vitality purchase's reply may not, and the
+  // price is then taken from the coins held.
+  bool coinReported = false;
 };
 
 struct CGoodsPriceInfo {

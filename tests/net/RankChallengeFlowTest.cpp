@@ -159,5 +159,34 @@ TEST_F(RankChallengeFlow, ADayFromTheFirstChallengeToTheNextDaysAward) {
   expectLedgerConsistent();
 }
 
+// The server charges 25 for the day's first point where the string table offers it at 20: the
+// client holds and shows the server's balance, not its own subtraction.
+TEST_F(RankChallengeFlow, ABoughtPointLeavesTheServersBalance) {
+  serverOptions.adjust = [previous = serverOptions.adjust](server::Settings& settings) {
+    previous(settings);
+    settings.vitalityPriceBase = 25;
+  };
+  ASSERT_TRUE(firstStartWithARole());
+  execute("UPDATE accounts SET vitality = 0, vitality_since = CAST(? AS INTEGER)",
+          std::to_string(server_->now()));
+  CRankChallenge* screen = openRankChallenge();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(vitality(), 0);
+  tapItem(screen, CRankChallenge::kPrimaryTag);
+  CSysTipsLayer* question = CSysTipsLayer::current();
+  ASSERT_NE(question, nullptr);
+  tap(question->getButton(0));
+  CVitalityGet* purchase = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (purchase = CVitalityGet::current()) != nullptr; }));
+  EXPECT_EQ(labelText(purchase->getChildByTag(CVitalityGet::kPriceTag)), "20");
+  tapButton(purchase, CVitalityGet::kConfirmTag);
+  ASSERT_NE(waitForScreen<CUI01_07>(eLT_Tools), nullptr);
+  EXPECT_EQ(serverCoins(), 5);
+  EXPECT_EQ(CAccountData::instance()->coin, 5);
+  EXPECT_EQ(CRankChallengeData::instance()->coin, 5);
+  EXPECT_EQ(vitality(), 1);
+  expectLedgerConsistent();
+}
+
 }  // namespace
 }  // namespace net_test

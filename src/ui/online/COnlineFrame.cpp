@@ -305,7 +305,9 @@ bool COnlineFrame::vitalityBought(int status) {
     promptKey("TIPS_GMSB");
     return false;
   }
-  applyCoins(CAccountData::instance()->coin - getPurchasePrice());
+  // The server's balance when its reply says it: the price it charged may not be the one offered.
+  const CCostCoinData* paid = CCostCoinData::instance();
+  applyCoins(paid->coinReported ? paid->coin : CAccountData::instance()->coin - getPurchasePrice());
   // The point is added to what the buying screen's own record holds.
   const int held = ownLayer_ == eLT_RewardOrder ? CRewardOrderData::instance()->vitality
                                                 : CRankChallengeData::instance()->vitality;

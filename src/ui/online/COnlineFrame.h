@@ -69,9 +69,9 @@ class COnlineFrame {
   // the coin shop. vitalityPrice is the price of purchase number n of the day (0 the first).
   void offerVitality(int count, CVitalityGetDelegate* delegate);
   void buyVitality();
-  // The purchase's answer (`status` of request 1032): on 0 the price is paid from the coin
-  // copies and both screens' records hold the buying screen's vitality plus one; otherwise
-  // "TIPS_GMSB". True on 0.
+  // The purchase's answer (`status` of request 1032): on 0 the coin copies take the server's
+  // balance (or, when the reply has none, pay the price from the coins held) and both screens'
+  // records hold the buying screen's vitality plus one; otherwise "TIPS_GMSB". True on 0.
   bool vitalityBought(int status);
   static int vitalityPrice(int n);
   int getPurchasePrice() const { return vitalityPrice(purchaseIndex_); }
