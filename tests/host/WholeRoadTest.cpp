@@ -3,9 +3,13 @@
 // first-run tutorial is played through to the mission map, the first six missions are won one
 // after the other from the map and the result screen (the board played by the autoplayer), and
 // the map's rank challenge button opens the online games' hub, where the rank challenge is
-// played once (the autoplayer on its board), coins are bought, a head picture is bought and
-// worn, and the help pages are read.
+// played once (the autoplayer on its board), a one-against-one round is played against another
+// player (the autoplayer again), coins are bought, a head picture is bought and worn, and the
+// help pages are read. The server's records are checked along the way.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 #include "Game/CGameDataManager.h"
 #include "Game/CMatchGameView.h"
@@ -26,7 +30,9 @@
 #include "net/DataCenter.h"
 #include "net/EconomyRecords.h"
 #include "net/MatchRecords.h"
+#include "server/Storage.h"
 #include "tests/support/TutorialPlayer.h"
+#include "tests/support/UiInspect.h"
 #include "tests/support/server/GameAgainstServer.h"
 #include "tutorial/CShieldLayer.h"
 #include "tutorial/CTutorialView.h"
@@ -36,6 +42,9 @@
 #include "ui/help/CHelpDocumentUI.h"
 #include "ui/online/COnlineFrame.h"
 #include "ui/online/CRankChallenge.h"
+#include "ui/online/CUI01_04.h"
+#include "ui/online/CUI01_05.h"
+#include "ui/online/CUI01_06.h"
 #include "ui/rewards/CUI02_12.h"
 #include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
@@ -48,6 +57,7 @@
 namespace {
 
 using testing_support::findNode;
+using testing_support::labelText;
 using testing_support::TutorialPlayer;
 
 class WholeRoad : public testing_support::GameAgainstServer {
@@ -112,6 +122,84 @@ class WholeRoad : public testing_support::GameAgainstServer {
     engine_.stepUntil([] { return layer(eLT_MissionResult) != nullptr; }, 600);
     return dynamic_cast<CUI02_03*>(layer(eLT_MissionResult));
   }
+  // From the shown tool screen of an online game: its start, the board played by the
+  // autoplayer until the game's clock runs out, and the settlement once the server's match-end
+  // reply is in; null when a step failed. A board lost with its last life offers to buy another
+  // one; the player declines.
+  ScoreCount* playOnlineBoardToSettlement(CUI01_07* tools) {
+    EXPECT_NE(tools, nullptr);
+    if (tools == nullptr || !settle()) return nullptr;
+    tapItem(tools, CUI01_07::kStartTag);
+    CMatchGameView* board = nullptr;
+    EXPECT_TRUE(waitFor([&] {
+      board = dynamic_cast<CMatchGameView*>(layer(eLT_GameView));
+      return board != nullptr && layer(eLT_MatchHud) != nullptr;
+    }));
+    if (board == nullptr) return nullptr;
+    // Game time is stepped, not waited for: the server is told the minutes the game lasts,
+    // which its bound on the rows a game can reach counts.
+    server_->advanceClock(10 * 60);
+    board->getParent()->addChild(host::Autoplayer::create(board), 50, host::kAutoplayerTag);
+    EXPECT_TRUE(engine_.stepUntil(
+        [this] {
+          return layer(eLT_ScoreCount) != nullptr || shown<CUI02_06>(eLT_Relive) != nullptr;
+        },
+        600));
+    if (auto* relive = shown<CUI02_06>(eLT_Relive)) tapItem(relive, CUI02_06::kCloseTag);
+    auto* settlement = waitForScreen<ScoreCount>(eLT_ScoreCount);
+    EXPECT_NE(settlement, nullptr);
+    if (settlement == nullptr) return nullptr;
+    EXPECT_TRUE(waitFor([] { return CSingleMatchResultInfo::hasInstance(); }));
+    EXPECT_TRUE(settle());
+    EXPECT_GT(CGameDataManager::getInst()->getDataGamingInfo()->rowsRemoved, 0);
+    return settlement;
+  }
+
+  // Runs `sql`, whose one "?" is the logged-in player's account name, on the server's database
+  // and hands each row to `row`.
+  void forEachPlayerRow(const char* sql, const std::function<void(server::Statement&)>& row) {
+    server::Storage::Lease connection = server_->storage().acquire();
+    server::Statement read = connection->prepare(sql);
+    read.bind(CAccountData::instance()->acct);
+    while (read.step()) row(read);
+  }
+  // What the server holds of the player's account.
+  struct ServerAccount {
+    int64_t coin = -1, exp = -1;
+  };
+  ServerAccount serverAccount() {
+    ServerAccount account;
+    forEachPlayerRow("SELECT coin, exp FROM accounts WHERE acct = ?", [&](server::Statement& row) {
+      account = {row.integer(0), row.integer(1)};
+    });
+    return account;
+  }
+  // The stars the server holds for each mission the player has won, by mission number.
+  std::map<int64_t, int64_t> serverStars() {
+    std::map<int64_t, int64_t> stars;
+    forEachPlayerRow(
+        "SELECT m.pass_level, m.star FROM missions m JOIN accounts a ON a.id = m.acct_id "
+        "WHERE a.acct = ? AND m.star > 0",
+        [&](server::Statement& row) { stars[row.integer(0)] = row.integer(1); });
+    return stars;
+  }
+  // The server's record of the matches the player created: how many, and the state, round and
+  // the player's first-round score (-1 when not played) of the last one.
+  struct ServerMatch {
+    int count = 0;
+    int64_t state = -1, round = -1, firstScore = -1;
+  };
+  ServerMatch serverMatch() {
+    ServerMatch match;
+    forEachPlayerRow(
+        "SELECT m.status, m.round, COALESCE((SELECT s.score FROM match_scores s "
+        "WHERE s.match_id = m.id AND s.acct_id = m.creator AND s.round = 1), -1) "
+        "FROM matches m JOIN accounts a ON a.id = m.creator WHERE a.acct = ? ORDER BY m.id",
+        [&](server::Statement& row) {
+          match = {match.count + 1, row.integer(0), row.integer(1), row.integer(2)};
+        });
+    return match;
+  }
 };
 
 TEST_F(WholeRoad, FromTheFirstStartThroughMissionsToTheOnlineGamesShopAndHelp) {
@@ -134,6 +222,7 @@ TEST_F(WholeRoad, FromTheFirstStartThroughMissionsToTheOnlineGamesShopAndHelp) {
   // seven are open: then the map's online modes open.
   tapIn(map->getMainMenu(), 1);
   constexpr int kMissionsWon = 6;
+  std::map<int64_t, int64_t> starsShown;
   for (int mission = 1; mission <= kMissionsWon; ++mission) {
     SCOPED_TRACE(mission);
     EXPECT_EQ(CGameDataManager::getInst()->getDataGameStartInfo()->missionIndex, mission - 1);
@@ -141,14 +230,18 @@ TEST_F(WholeRoad, FromTheFirstStartThroughMissionsToTheOnlineGamesShopAndHelp) {
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->isPassed());
     EXPECT_GE(result->getStars(), 1);
+    starsShown[mission] = result->getStars();
     // The stars light up before the buttons take touches.
     ASSERT_TRUE(waitFor([result] { return result->isControllable(); }));
     tapIn(result->getMainMenu(), mission < kMissionsWon ? CUI02_03::kNextTag : CUI02_03::kMenuTag);
   }
   const DataMissionLockInfo* progress = CGameDataManager::getInst()->getDataMissionLockInfo();
-  for (int mission = 0; mission < kMissionsWon; ++mission)
-    EXPECT_GE(progress->info[mission], 1) << mission;
+  for (int mission = 1; mission <= kMissionsWon; ++mission)
+    EXPECT_EQ(progress->info[mission - 1], starsShown[mission]) << mission;
   EXPECT_EQ(progress->info[kMissionsWon], 0) << "the next mission is open";
+  // Each win is the server's too, with the stars the result screen showed.
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(serverStars(), starsShown);
 
   // The map's rank challenge button leads to the hub of the online games.
   map = waitForScreen<CUI01_03>(eLT_MissionSelect);
@@ -165,35 +258,74 @@ TEST_F(WholeRoad, FromTheFirstStartThroughMissionsToTheOnlineGamesShopAndHelp) {
   CSysTipsLayer* question = CSysTipsLayer::current();
   ASSERT_NE(question, nullptr);
   tap(question->getButton(0));
-  auto* tools = waitForScreen<CUI01_07>(eLT_Tools);
-  ASSERT_NE(tools, nullptr);
-  ASSERT_TRUE(settle());
-  tapItem(tools, CUI01_07::kStartTag);
-  CMatchGameView* board = nullptr;
-  ASSERT_TRUE(waitFor([&] {
-    board = dynamic_cast<CMatchGameView*>(layer(eLT_GameView));
-    return board != nullptr && layer(eLT_MatchHud) != nullptr;
-  }));
-  board->getParent()->addChild(host::Autoplayer::create(board), 50, host::kAutoplayerTag);
-  // Game time is stepped, not waited for: the server is told the minutes the game has lasted,
-  // which its bound on the rows a game can reach counts.
-  // A board lost with its last life offers to buy another one; the player declines.
-  ASSERT_TRUE(engine_.stepUntil(
-      [this] { return layer(eLT_ScoreCount) != nullptr || shown<CUI02_06>(eLT_Relive) != nullptr; },
-      600));
-  if (auto* relive = shown<CUI02_06>(eLT_Relive)) tapItem(relive, CUI02_06::kCloseTag);
-  server_->advanceClock(10 * 60);
-  auto* settlement = waitForScreen<ScoreCount>(eLT_ScoreCount);
+  ScoreCount* settlement = playOnlineBoardToSettlement(waitForScreen<CUI01_07>(eLT_Tools));
   ASSERT_NE(settlement, nullptr);
-  ASSERT_TRUE(waitFor([] { return CSingleMatchResultInfo::hasInstance(); }));
-  ASSERT_TRUE(settle());
   EXPECT_EQ(CSingleMatchResultInfo::instance()->status, 0);
-  EXPECT_GT(CGameDataManager::getInst()->getDataGamingInfo()->rowsRemoved, 0);
   ASSERT_TRUE(closeSettlement(settlement));
   hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(waitFor([hub] { return hub->hasRankData(); }));
   EXPECT_EQ(CRankChallengeData::instance()->firstChallenge, 1);
+  closeHubPopUps();
+
+  // A one-against-one round: from the hub's bottom bar to the match lobby, a new match with
+  // another player named by nickname, the match screen's start, the tools' start, the board
+  // played by the autoplayer, the settlement and back on the match screen with the round's
+  // score, now the other player's turn. The server holds the round and its experience; coins
+  // come only with a level reached, through the ledger.
+  const testing_support::OtherPlayer rival = newOtherPlayer("Rival");
+  const ServerAccount beforeMatch = serverAccount();
+  tapIn(hub->getChildByTag(COnlineFrame::kBottomMenuTag), 2);
+  auto* lobby = waitForScreen<CUI01_04>(eLT_MatchLobby);
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(settle());
+  tapItem(lobby, CUI01_04::kStartTag);
+  auto* newMatch = waitForScreen<CUI01_05>(eLT_NewMatch);
+  ASSERT_NE(newMatch, nullptr);
+  type(newMatch, CUI01_05::kNickBoxTag, rival.nick);
+  tapItem(newMatch, CUI01_05::kFriendTag);
+  auto* match = waitForScreen<CUI01_06>(eLT_MatchRounds);
+  ASSERT_NE(match, nullptr);
+  EXPECT_EQ(TempGameResultData::instance()->opponentNick, rival.nick);
+  EXPECT_EQ(serverMatch().count, 1);
+  tapItem(match, CUI01_06::kStartTag);
+  settlement = playOnlineBoardToSettlement(waitForScreen<CUI01_07>(eLT_Tools));
+  ASSERT_NE(settlement, nullptr);
+  EXPECT_EQ(CSingleMatchResultInfo::instance()->status, 0);
+  const int roundScore = settlement->getFinalScore();
+  const int levelUpCoins = CSingleMatchResultInfo::instance()->coinsAdd;
+  EXPECT_GT(roundScore, 0);
+  ASSERT_TRUE(closeSettlement(settlement));
+  match = waitForScreen<CUI01_06>(eLT_MatchRounds);
+  ASSERT_NE(match, nullptr);
+  ASSERT_TRUE(settle());
+  engine::Node* rounds = match->getChildByTag(CUI01_06::kRoundsTag);
+  ASSERT_NE(rounds, nullptr);
+  EXPECT_EQ(labelText(rounds->getChildByTag(CUI01_06::rowTag(1, 0))), std::to_string(roundScore));
+  EXPECT_EQ(labelText(rounds->getChildByTag(CUI01_06::rowTag(1, 1))), text("LUNDAODF"));
+  const ServerMatch played = serverMatch();
+  EXPECT_EQ(played.count, 1);
+  EXPECT_EQ(played.state, 1) << "the invited player's turn";
+  EXPECT_EQ(played.round, 1);
+  EXPECT_EQ(played.firstScore, roundScore);
+  const ServerAccount afterMatch = serverAccount();
+  EXPECT_EQ(afterMatch.exp, beforeMatch.exp + 10) << "a round's experience";
+  EXPECT_EQ(afterMatch.coin, beforeMatch.coin + levelUpCoins) << "a round pays no coins itself";
+  EXPECT_EQ(CAccountData::instance()->coin, afterMatch.coin);
+  expectLedgerConsistent();
+  // The lobby, fetched afresh, lists the match as the other player's turn and shows the
+  // server's experience; its bottom bar leads back to the hub.
+  tapItem(match, CUI01_06::kBackTag);
+  lobby = waitForScreen<CUI01_04>(eLT_MatchLobby);
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(lobby->getList(CUI01_04::kTabTheirTurn).size(), 1u);
+  EXPECT_TRUE(lobby->getList(CUI01_04::kTabMyTurn).empty());
+  EXPECT_EQ(CAccountData::instance()->exp, afterMatch.exp);
+  tapIn(lobby->getChildByTag(COnlineFrame::kBottomMenuTag), 0);
+  hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(waitFor([hub] { return hub->hasRankData(); }));
   closeHubPopUps();
 
   // A coin purchase from the hub's coin button through the desktop's simulated store; the
