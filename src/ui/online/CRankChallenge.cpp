@@ -524,8 +524,10 @@ void CRankChallenge::menuCallBack(engine::Ref* sender) {
     case kRankingTag:
     case kRankingChoiceTag:
       CLayerJumpBackData::instance()->layerId = eLT_RankChallenge;
-      if (tag == kRankingChoiceTag) EventCenter::post(kEventBattlePressed);
       CLayerManager::getInst()->showUI(eLT_RankState, true);
+      // The switch to yesterday's board goes to the rank state once it exists: posted before,
+      // a newly created one would never hear it.
+      if (tag == kRankingChoiceTag) EventCenter::post(kEventBattlePressed);
       CLayerManager::getInst()->showUI(eLT_RankChallenge, false);
       break;
     case kShareTag:

@@ -21,6 +21,7 @@
 #include "ui/online/CRankChallengeRewardGet.h"
 #include "ui/online/CRewardTips.h"
 #include "ui/online/CVitalityGet.h"
+#include "ui/social/RankStateLayer.h"
 
 namespace {
 
@@ -184,6 +185,37 @@ TEST_F(RankChallengeScreenTest, APaidPointStartsTheChallengeAndAFailedCountIsPro
   EXPECT_EQ(CRankChallengeData::instance()->vitality, 1);
   EXPECT_NE(layer(eLT_Tools), nullptr) << "the challenge went on to the tools";
   EXPECT_EQ(layer(eLT_RankChallenge), nullptr) << "hidden, and gone with it";
+}
+
+// The ranking button of the day's ranking opens the rank state on today's board, the one of the
+// level choice (before the day's first challenge) on yesterday's; the rank state is new each time.
+TEST_F(RankChallengeScreenTest, TheTwoRankingButtonsOpenTodaysAndYesterdaysBoard) {
+  const struct {
+    int firstChallenge;
+    int tag;
+    bool yesterday;
+  } cases[] = {{1, CRankChallenge::kRankingTag, false},
+               {0, CRankChallenge::kRankingChoiceTag, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    CRankChallengeData::instance()->firstChallenge = c.firstChallenge;
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(layer(eLT_RankState), nullptr);
+    ASSERT_TRUE(tapItem(eLT_RankChallenge, c.tag));
+    harness.stepFor(0.5f);
+    EXPECT_EQ(layer(eLT_RankChallenge), nullptr) << "hidden, and gone with it";
+    auto* state = dynamic_cast<RankStateLayer*>(layer(eLT_RankState));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(state->getChildByTag(RankStateLayer::kYesterdayTag)->isVisible(), c.yesterday);
+    EXPECT_EQ(state->getChildByTag(RankStateLayer::kTodayTag)->isVisible(), !c.yesterday);
+    // Back removes the rank state: the next press makes a new one.
+    ASSERT_TRUE(tapItem(eLT_RankState, RankStateLayer::kBackTag));
+    harness.stepFor(0.5f);
+    EXPECT_EQ(layer(eLT_RankState), nullptr);
+    CLayerManager::getInst()->removeLayer(eLT_RankChallenge);
+    harness.stepFrames(1);
+  }
 }
 
 TEST_F(RankChallengeScreenTest, SevenVitalityFromTheServerShowsFiveIcons) {
