@@ -225,8 +225,11 @@ void CPondletLoginUI::handleEvents(int eventId, void* data) {
       prompt("TIPS_ZHANGHAOCUNZAI");
       break;
     case kEventPaymentFailed:
-      Prompt::instance(CStringManager::getInst()->getString("PONDLET_CAOZUOSHIBAI"), Prompt::eOP_Ok,
-                       eLT_Empty);
+      // Only a screen the player sees speaks: once hidden (role creation, or the menu on its
+      // way) a failure of someone else's payment is not this screen's to tell.
+      if (isVisible())
+        Prompt::instance(CStringManager::getInst()->getString("PONDLET_CAOZUOSHIBAI"),
+                         Prompt::eOP_Ok, eLT_Empty);
       break;
     case kEventFacebookLoggedIn:
       runAction(engine::Sequence::create(
