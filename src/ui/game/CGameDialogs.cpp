@@ -24,6 +24,7 @@
 #include "net/EconomyRecords.h"
 #include "ui/game/CCollectionsManager.h"
 #include "ui/game/GameUiHelpers.h"
+#include "ui/shop/CoinsLackLayer.h"
 
 namespace {
 
@@ -127,15 +128,6 @@ void CUI02_07::menuCallBack(engine::Ref* sender) {
 // --- relive -------------------------------------------------------------------------------------
 
 bool CUI02_06::matchVariant_ = false;
-
-namespace {
-CUI02_06::CoinsLackOpener& coinsLackOpener() {
-  static CUI02_06::CoinsLackOpener opener;
-  return opener;
-}
-}  // namespace
-
-void CUI02_06::setCoinsLackOpener(CoinsLackOpener opener) { coinsLackOpener() = std::move(opener); }
 
 bool CUI02_06::init() {
   if (!CBaseUI::init()) return false;
@@ -253,14 +245,10 @@ void CUI02_06::menuCallBack(engine::Ref* sender) {
 void CUI02_06::buy() {
   const int coins = CGameDataManager::getInst()->getDataMatchGameInfo()->coins;
   if (coins < price_) {
+    // The pop-up takes the dialog's input and gives it back on closing, or through the
+    // purchase screen's closing message (531).
     lostControll();
-    if (coinsLackOpener()) {
-      coinsLackOpener()(this);
-    } else {
-      CLayerManager::getInst()->showUI(eLT_CoinsShop, true, 101, this);
-      CPromptBoxLayer::instance(CStringManager::getInst()->getString("TIPS_JBVU"),
-                                engine::colors::white);
-    }
+    CoinsLackLayer::create(this);
     return;
   }
   pendingPrice_ = price_;

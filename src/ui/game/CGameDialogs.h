@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "app/CBaseUI.h"
 
@@ -56,11 +55,6 @@ class CUI02_06 : public CBaseUI {
   static constexpr std::array<int, 3> kRelivePrices = {150, 250, 350};
   // The option selected when a time purchase opens: the 30 seconds for 200 coins.
   static constexpr int kDefaultOption = 1;
-
-  // How the dialog sends a player short of coins to the shop; the shop installs its coins-lack
-  // pop-up here. Until then the coin shop opens over the dialog, as that pop-up's pay button does.
-  using CoinsLackOpener = std::function<void(CBaseUI* delegate)>;
-  static void setCoinsLackOpener(CoinsLackOpener opener);
 
   static CUI02_06* create() { return engine::createObject<CUI02_06>(); }
   bool init() override;

@@ -1,5 +1,5 @@
-// The dialogs around a game as a player uses them: the relive dialog's prices, its coin-shortage
-// path and the payment answer that gives the board its seconds; the mission result screen's
+// The dialogs around a game as a player uses them: the relive dialog's prices, its coins-lack
+// pop-up and the payment answer that gives the board its seconds; the mission result screen's
 // stars, progress and report; the loading screen's steps and tips.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "app/CStringManager.h"
+#include "engine/ui/Menu.h"
 #include "net/CNetDelegate.h"
 #include "net/EventCenter.h"
 #include "net/MatchRecords.h"
@@ -23,6 +24,8 @@
 #include "ui/game/CGameLoadingUI.h"
 #include "ui/game/CUI02_03.h"
 #include "ui/game/CUI02_08.h"
+#include "ui/shop/CCoinsShop.h"
+#include "ui/shop/CoinsLackLayer.h"
 
 namespace {
 
@@ -54,8 +57,21 @@ TEST_F(GameDialogsTest, ShortOfCoinsTheDefaultTimeIsRefusedAndTheCheapestIsBough
   ASSERT_TRUE(tapItem(eLT_Relive, CUI02_06::kBuyTag));
   EXPECT_TRUE(requests(CUI02_06::kMsgPaymentAnswered).empty());
   EXPECT_FALSE(dialog->isControllable());
-  EXPECT_NE(layer(eLT_CoinsShop), nullptr) << "the shop opens over the dialog";
-  CLayerManager::getInst()->dispath(eLT_Relive, CUI02_06::kMsgShopClosed, nullptr);
+  // The coins-lack pop-up opens over the dialog; its pay button leads to the coin shop, whose
+  // closing gives the dialog its input back.
+  EXPECT_EQ(layer(eLT_CoinsShop), nullptr);
+  auto* popUp = dynamic_cast<CoinsLackLayer*>(testing_support::findNode(
+      harness.scene(), [](engine::Node* node) { return dynamic_cast<CoinsLackLayer*>(node); }));
+  ASSERT_NE(popUp, nullptr);
+  harness.tap(testing_support::worldPosition(popUp->getChildByTag(CoinsLackLayer::kPayTag)));
+  harness.stepFor(0.5f);
+  CBaseUI* shop = layer(eLT_CoinsShop);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FALSE(dialog->isControllable());
+  harness.tap(
+      testing_support::worldPosition(shop->getMainMenu()->getChildByTag(CCoinsShop::kBackTag)));
+  harness.stepFrames(2);
+  EXPECT_EQ(layer(eLT_CoinsShop), nullptr);
   EXPECT_TRUE(dialog->isControllable());
 
   ASSERT_TRUE(tapItem(eLT_Relive, CUI02_06::kOptionTag));
