@@ -121,6 +121,7 @@ int runHost(const HostOptions& options) {
   CReplayRecorder recorder;
   CReplayPlayer player;
   const bool replaying = !options.replay.empty();
+  if (replaying || options.mission > 0) useMissionSearchPaths();
   if (replaying) {
     std::string error;
     if (!player.loadFile(options.replay, error)) {
@@ -185,11 +186,14 @@ int runHost(const HostOptions& options) {
                     ? interval
                     : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
     last = now;
-    if (replaying) dt = player.beforeFrame();
-    recorder.beforeFrame(static_cast<float>(dt));
-    director.mainLoop(static_cast<float>(dt));
-    if (walk) walker.step(static_cast<float>(dt));
-    gameTime += dt;
+    // The game is stepped in floats and a replay hands back the float it recorded: the host's
+    // own count of game time (screenshots, --after, --seconds) adds up that very float, so that
+    // a recording and its replay reach each of those moments in the same frame.
+    const float step = replaying ? player.beforeFrame() : static_cast<float>(dt);
+    recorder.beforeFrame(step);
+    director.mainLoop(step);
+    if (walk) walker.step(step);
+    gameTime += step;
     if (!director.getRunningScene()) quit = true;  // the game ended itself
 
     if (sdl && options.screenshotEvery > 0 && gameTime >= nextShot) {

@@ -46,12 +46,16 @@ bool runMissionScene(int mission, bool autoplay) {
                                            : CGamingScence::ViewObserver());
 }
 
-bool runMissionScene(int mission, CGamingScence::ViewObserver observer) {
+void useMissionSearchPaths() {
   engine::FileUtils& files = engine::FileUtils::getInstance();
   if (files.getSearchPaths().empty()) {
     files.setSearchPaths({"Pictures", "PicturesLang/Simple", "Fonts/Simple", "music", "Config",
                           "Config/Simple", "MissionData"});
   }
+}
+
+bool runMissionScene(int mission, CGamingScence::ViewObserver observer) {
+  useMissionSearchPaths();
   engine::Director::getInstance().runWithScene(engine::Scene::create());
   startMission(mission, std::move(observer));
   return CGameManager::getInst()->getCurrentScene() != nullptr;

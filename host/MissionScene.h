@@ -20,7 +20,10 @@ CSingleGameView* missionView();
 // The running mission has ended, and whether it was won.
 bool missionEnded();
 bool missionWon();
-// Runs the scene; false when nothing could run.
+// The game's folders as search paths, unless some are set already. Before a replay's clock
+// starts, so that the tables it reads (the loading tips) are there.
+void useMissionSearchPaths();
+// Runs the scene (with the search paths above); false when nothing could run.
 bool runMissionScene(int mission, bool autoplay);
 bool runMissionScene(int mission, CGamingScence::ViewObserver observer);
 

@@ -1,6 +1,7 @@
 // CProbability: builds, shuffles and draws from the weighted bag.
 #include "Game/CProbability.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -19,6 +20,12 @@ void CProbability::wash() {
     const long j = lrand48() % n;
     if (j != i) std::swap(bag_[i], bag_[j]);
   }
+}
+
+void CProbability::rewash() {
+  // Built as weight-0 copies of 0, then of 1, …: ascending order is the built order.
+  std::sort(bag_.begin(), bag_.end());
+  wash();
 }
 
 int CProbability::getSeed() const {

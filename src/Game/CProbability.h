@@ -10,6 +10,9 @@ class CProbability {
   // count as 0.
   void initWithVector(const std::vector<int>& weights);
   void wash();
+  // Puts the bag back in the order it was built in, then shuffles it: what it holds afterwards
+  // depends on its weights and the generator alone, not on the draws of earlier games.
+  void rewash();
   // The element at lrand48() mod size. An empty bag draws 0 without consuming a random number.
   int getSeed() const;
 

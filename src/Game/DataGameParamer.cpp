@@ -215,6 +215,10 @@ void DataGameParamer::resetProbability() {
   initBag(itemBag, weightsAt(kItemRates, 4));
 }
 
+void DataGameParamer::rewashBags() {
+  for (CProbability* bag : {&strengthenBag, &floorBag, &toolBag, &freeBag, &itemBag}) bag->rewash();
+}
+
 int DataGameParamer::getMineCount(int k) const {
   return clampToInt(static_cast<long long>(cyclePosition(k, words_[kMineCycle])) +
                     words_[kMineBase]);

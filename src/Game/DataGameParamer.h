@@ -76,6 +76,9 @@ class DataGameParamer {
   // Match types: 0 one-against-one, 1 reward order, 2 primary, 3 middle, 4 advanced.
   void parseMatchType(int type);
   void resetProbability();
+  // Every bag shuffled afresh from its built order, the lists of tools kept (see
+  // CProbability::rewash).
+  void rewashBags();
 
   int getMineCount(int k) const;
   int getPropCount(int k, int kind) const;

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Game/CGameDataManager.h"
 #include "app/CReplayRecord.h"
+#include "app/CStringManager.h"
 #include "engine/core/Clock.h"
+#include "net/MatchRecords.h"
 
 namespace {
 
@@ -18,7 +21,18 @@ int64_t playedMicroseconds = 0;
 void CReplayClock::start(const CReplayRecord& record) {
   startMicroseconds = record.startSeconds * 1000000 + record.startMicroseconds;
   playedMicroseconds = 0;
+  // Built first: a manager made later would shuffle its bags with the seeded generator in one
+  // game of a process and not in the next.
+  DataGameParamer* parameters = CGameDataManager::getInst()->getDataGameParamer();
   srand48(static_cast<long>(record.seed));
+  // The bags keep the order earlier games of this process left them in; the game starts from
+  // bags shuffled by its own seed instead.
+  parameters->rewashBags();
+  // The loading screen's tip follows the games played before: it is taken from the seed, so
+  // that the first picture of the game is the same too.
+  const int tips = CStringManager::getInst()->getInt("Tishi_Num");
+  CProgressData::instance()->tipIndex =
+      tips > 0 ? static_cast<unsigned>((record.seed % tips + tips) % tips) : 0;
   engine::Clock::setSource([] {
     const int64_t now = startMicroseconds + playedMicroseconds;
     return engine::WallTime{static_cast<std::time_t>(now / 1000000),

@@ -1,7 +1,8 @@
 // Replays: a mission the host records as the autoplayer plays it, played back by `--replay`
-// into the same state and the same last picture; a game that uses every prop kind, recorded and
-// replayed in process; a replay whose touches are gone reaches another state and says so; and
-// files that are cut or damaged are refused with a message that says which.
+// into the same state and the same pictures (the last frame's too), in another process and in
+// its own; a game that uses every prop kind, recorded and replayed in process; a replay whose
+// touches are gone reaches another state and says so; and files that are cut or damaged are
+// refused with a message that says which.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -51,10 +52,33 @@ CReplayRecord recordIn(const std::string& path) {
   return record;
 }
 
-// The game program itself records (the autoplayer playing) and, in another process, replays.
-// The mission ends within the 40 seconds and sends its result to a server that is not there:
-// the failure comes back whenever the network says, and the replay hands it over in the same
-// frame. The pictures are compared at 20 seconds, in mid-game.
+// The pictures a run saved: one every ten seconds of game time, and the last frame's.
+std::vector<std::string> picturesIn(const testing_support::TempDir& folder) {
+  std::vector<std::string> names;
+  for (int shot = 1; shot <= 4; ++shot)
+    names.push_back(folder.file("shots/screen_00" + std::to_string(shot) + ".png"));
+  names.push_back(folder.file("last.png"));
+  return names;
+}
+
+// Each picture of `replayed` has the very pixels of the same picture of `played`.
+void expectSamePictures(const testing_support::TempDir& played,
+                        const testing_support::TempDir& replayed, const char* how) {
+  const std::vector<std::string> first = picturesIn(played);
+  const std::vector<std::string> second = picturesIn(replayed);
+  for (size_t i = 0; i < first.size(); ++i) {
+    const engine::Image picture = host_testing::readPicture(first[i]);
+    const engine::Image again = host_testing::readPicture(second[i]);
+    ASSERT_GT(picture.width, 0) << first[i];
+    ASSERT_EQ(again.pixels.size(), picture.pixels.size()) << how << ": " << second[i];
+    size_t differing = 0;
+    for (size_t p = 0; p < picture.pixels.size(); ++p)
+      differing += picture.pixels[p] != again.pixels[p];
+    EXPECT_EQ(differing, 0u) << how << ": " << second[i];
+  }
+}
+
+// The game program in a process of its own: a replay on another machine.
 int runProgram(const std::string& arguments) {
   // Leaks are the in-process tests' business; the program's own exit status is what counts.
   const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_PROGRAM) + " " +
@@ -63,13 +87,23 @@ int runProgram(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The autoplayer plays mission 4 for 40 seconds: the mission ends in that time and sends its
+// result to a server that is not there, whose failure comes back whenever the network says and
+// opens a prompt over the board. The replay, in another process and then in the recording's own
+// process (after what the recording left in its singletons), reaches the same state and draws
+// the same pictures, the last frame's included.
 TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameFrames) {
   testing_support::TempDir played;
-  testing_support::TempDir replayed;
-  const std::string shots = " --screenshot-every 20 --screenshot-dir ";
-  ASSERT_EQ(runProgram("--fast --mission 4 --autoplay --seconds 40" + shots + played.file("shots") +
-                       " --writable " + played.path()),
-            0);
+  testing_support::TempDir elsewhere;
+  testing_support::TempDir here;
+  const auto pictures = [](const testing_support::TempDir& folder) {
+    return std::vector<std::string>{"--screenshot-every", "10",           "--screenshot-dir",
+                                    folder.file("shots"), "--screenshot", folder.file("last.png"),
+                                    "--writable",         folder.path()};
+  };
+  std::vector<std::string> recording = {"--fast", "--mission", "4", "--autoplay", "--after", "40"};
+  for (const std::string& argument : pictures(played)) recording.push_back(argument);
+  ASSERT_EQ(runGame(recording), 0);
   const std::string file = played.file("replays/replay_000001.rpl");
   const CReplayRecord record = recordIn(file);
   EXPECT_EQ(record.mission, 4);
@@ -80,27 +114,24 @@ TEST(ReplayTest, ARecordedMissionReplaysToTheSameStateAndTheSameFrames) {
   EXPECT_EQ(record.replies[0].succeeded, 0);
   EXPECT_LT(record.serialize().size(), 16u * 1024) << "a small file";
 
-  // Played back in a fresh folder; status 0: score, lives, result, rows and board the same.
-  EXPECT_EQ(runProgram("--replay " + file + shots + replayed.file("shots") + " --writable " +
-                       replayed.path()),
-            0);
-  const engine::Image picture = host_testing::readPicture(played.file("shots/screen_001.png"));
-  ASSERT_GT(picture.width, 0);
-  const engine::Image again = host_testing::readPicture(replayed.file("shots/screen_001.png"));
-  size_t differing = 0;
-  for (size_t i = 0; i < picture.pixels.size() && i < again.pixels.size(); ++i) {
-    differing += picture.pixels[i] != again.pixels[i];
-  }
-  EXPECT_EQ(again.pixels.size(), picture.pixels.size());
-  EXPECT_EQ(differing, 0u) << "the same frame";
-  EXPECT_FALSE(std::filesystem::exists(replayed.file("replays"))) << "a replay records nothing";
+  // Status 0: score, lives, result, rows and board the same.
+  std::string shots;
+  for (const std::string& argument : pictures(elsewhere)) shots += " " + argument;
+  EXPECT_EQ(runProgram("--replay " + file + shots), 0);
+  expectSamePictures(played, elsewhere, "in another process");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.file("replays"))) << "a replay records nothing";
+
+  std::vector<std::string> replay = {"--replay", file};
+  for (const std::string& argument : pictures(here)) replay.push_back(argument);
+  EXPECT_EQ(runGame(replay), 0);
+  expectSamePictures(played, here, "in the recording's process");
 
   // Without its touches the same start reaches another board, and the host says so.
   CReplayRecord untouched = record;
   untouched.inputs.clear();
-  const std::string bare = replayed.file("bare.rpl");
+  const std::string bare = here.file("bare.rpl");
   std::ofstream(bare, std::ios::binary) << untouched.serialize();
-  EXPECT_EQ(runProgram("--headless --replay " + bare + " --writable " + replayed.path()), 1);
+  EXPECT_EQ(runProgram("--headless --replay " + bare + " --writable " + here.path()), 1);
 }
 
 class PropReplayTest : public ::testing::Test {

@@ -307,3 +307,36 @@ TEST(GameParamer, ListedTypesThatAreNoToolPropsNeverReachTheBoard) {
     ASSERT_LE(free, 11);
   }
 }
+
+// Two sessions whose earlier games drew differently start a game from the same seed: once the
+// bags are washed afresh, every draw of the game is the same, the carried tools kept.
+TEST(GameParamer, RewashedBagsDrawAlikeWhateverEarlierGamesDrew) {
+  srand48(21);
+  DataGameParamer fresh;
+  fresh.setCarryPropVec({4, 8, 10}, 3);
+  DataGameParamer played = fresh;
+  for (int game = 0; game < 3; ++game) {
+    played.resetProbability();
+    played.setCarryPropVec({4, 8, 10}, 3);
+    for (int draw = 0; draw < 40; ++draw) played.getProp(1);
+  }
+  ASSERT_NE(played.toolBag.elements(), fresh.toolBag.elements()) << "the sessions differ";
+  std::vector<int> first;
+  std::vector<int> second;
+  for (DataGameParamer* paramer : {&fresh, &played}) {
+    std::vector<int>& draws = paramer == &fresh ? first : second;
+    srand48(1234);
+    paramer->rewashBags();
+    for (int draw = 0; draw < 60; ++draw) {
+      draws.push_back(paramer->getProp(0));
+      draws.push_back(paramer->getProp(1));
+      draws.push_back(paramer->getItem());
+      draws.push_back(paramer->getFree());
+      draws.push_back(paramer->getStrengthen());
+    }
+  }
+  EXPECT_EQ(second, first);
+  for (size_t at = 1; at < first.size(); at += 5) {
+    ASSERT_TRUE(first[at] == 4 || first[at] == 8 || first[at] == 10) << first[at];
+  }
+}
