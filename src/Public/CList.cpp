@@ -160,7 +160,7 @@ void CList::fillRankingRow(engine::Node* background, unsigned idx) {
   RowEntry entry;
   if (!entryAt(listType_, idx, entry)) return;
 
-  if (engine::Sprite* head = getSprite(strFormat("%d.png", entry.picId), "headImg.plist")) {
+  if (engine::Sprite* head = headSprite(entry.picId)) {
     head->setScale(0.6f);
     const int playerId = entry.playerId;
     const eListType type = listType_;

@@ -68,6 +68,13 @@ engine::Sprite* getSprite(const std::string& name, const std::string& sheet, boo
   return engine::Sprite::createWithSpriteFrame(frame);
 }
 
+engine::Sprite* headSprite(int picId) {
+  const std::string sheet = "headImg.plist";
+  std::string name = strFormat("%d.png", picId);
+  if (frameFromSheet(name, sheet) == nullptr) name = strFormat("%d.png", kFirstHeadPicture);
+  return getSprite(name, sheet);
+}
+
 engine::Sprite* createAni(const std::vector<std::string>& frameNames, const std::string& sheet,
                           float frameDelay, float pauseAfter, bool repeat) {
   if (frameNames.empty()) return nullptr;

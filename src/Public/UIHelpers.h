@@ -33,6 +33,10 @@ engine::Node* getLabel(const std::string& text, const std::string& fontFile,
 // the frame is missing), or null when the frame is still missing. Grey when `grey`.
 engine::Sprite* getSprite(const std::string& name, const std::string& sheet = "",
                           bool grey = false);
+// The head picture `picId` of "headImg.plist". An id the sheet has no frame for (0 while an
+// account's data has not arrived, or a head newer than this client) shows the first head.
+inline constexpr int kFirstHeadPicture = 1000;
+engine::Sprite* headSprite(int picId);
 // A sprite of the first frame running all frames, `frameDelay` apart and `pauseAfter` seconds
 // still after them, for ever when `repeat`. Null for no frames or a missing first frame.
 engine::Sprite* createAni(const std::vector<std::string>& frameNames, const std::string& sheet,

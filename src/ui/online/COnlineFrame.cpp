@@ -173,10 +173,9 @@ void COnlineFrame::fillPlayer(const std::string& nick, int level, int expPre, in
     label->setString(std::to_string(expPre) + "%");
   setCoins(coins);
   if (panelMenu_->getChildByTag(kHeadTag) != nullptr) panelMenu_->removeChildByTag(kHeadTag);
-  auto* head = engine::MenuItemSprite::create(
-      getSprite(strFormat("%d.png", picId), "headImg.plist"),
-      getSprite(strFormat("%d.png", picId), "headImg.plist"), nullptr,
-      [this](engine::Ref*) { openFromScreen(eLT_PersonalInfo); });
+  auto* head =
+      engine::MenuItemSprite::create(headSprite(picId), headSprite(picId), nullptr,
+                                     [this](engine::Ref*) { openFromScreen(eLT_PersonalInfo); });
   if (head == nullptr) return;
   head->setScale(0.6f);
   head->setPosition(71, 900);

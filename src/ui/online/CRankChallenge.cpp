@@ -47,10 +47,8 @@ bool isShareChannel() {
 
 // A head picture as a menu button that opens that player's personal information.
 engine::MenuItem* headItem(int picId, float scale, std::function<void()> open) {
-  auto* head =
-      engine::MenuItemSprite::create(getSprite(strFormat("%d.png", picId), "headImg.plist"),
-                                     getSprite(strFormat("%d.png", picId), "headImg.plist"),
-                                     nullptr, [open = std::move(open)](engine::Ref*) { open(); });
+  auto* head = engine::MenuItemSprite::create(headSprite(picId), headSprite(picId), nullptr,
+                                              [open = std::move(open)](engine::Ref*) { open(); });
   if (head == nullptr) return nullptr;
   head->setScale(scale);
   if (auto* frame = engine::Sprite::create("collection_bg_01.png")) {

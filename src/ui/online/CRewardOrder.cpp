@@ -141,7 +141,7 @@ void CRewardOrder::drawOrders() {
                                              589 - 220.0f * static_cast<float>(i / 3), i, false);
     const engine::Size size = button->getContentSize();
     const engine::Vec2 centre{size.width / 2, size.height / 2};
-    if (engine::Sprite* head = getSprite(strFormat("%d.png", order.picId), "headImg.plist")) {
+    if (engine::Sprite* head = headSprite(order.picId)) {
       head->setScale(0.6f);
       head->setPosition(centre.x, centre.y + 13);
       button->addChild(head, 10);

@@ -12,7 +12,7 @@ std::string onlineText(const char* key) { return CStringManager::getInst()->getS
 
 CCButton* headButton(int picId, float scale, std::function<void(engine::Ref*)> pressed) {
   CCButton* button = getButton(std::move(pressed), "", "", "", "", "", -128);
-  if (engine::Sprite* head = getSprite(strFormat("%d.png", picId), "headImg.plist")) {
+  if (engine::Sprite* head = headSprite(picId)) {
     head->setScale(scale);
     button->setImageForState(head, CCButton::kStateNormal);
   }

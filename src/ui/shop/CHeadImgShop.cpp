@@ -175,7 +175,7 @@ engine::TableViewCell* CHeadImgShop::tableCellAtIndex(engine::TableView* table, 
 
 void CHeadImgShop::fillRow(engine::Node* picture, const CHeadAllImgInfo& info, unsigned index) {
   const engine::Size size = picture->getContentSize();
-  if (engine::Sprite* head = getSprite(strFormat("%d.png", info.id), "headImg.plist")) {
+  if (engine::Sprite* head = headSprite(info.id)) {
     head->setScale(0.75f);
     head->setPosition(head->getContentSize().width / 2 + 2, size.height / 2);
     picture->addChild(head, 1, kRowHeadTag);

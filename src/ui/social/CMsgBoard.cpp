@@ -92,7 +92,7 @@ void CMsgBoard::fillRowInListView(engine::ListView*, unsigned row, engine::Table
   if (row >= messages().size()) return;
   const CGameMsgBoardListInfo& message = messages()[row];
   const bool own = message.type == 0;
-  if (engine::Sprite* head = getSprite(strFormat("%d.png", message.picId), "headImg.plist")) {
+  if (engine::Sprite* head = headSprite(message.picId)) {
     head->setScale(0.8f);
     CCButton* button = getButton([](engine::Ref*) {}, "", "", nullptr, "", "", -128);
     button->setImageForState(head, CCButton::kStateNormal);

@@ -232,7 +232,7 @@ void CPersonalInfo::fill(const tagProfile& p) {
   expBar_->setPercentage(expPercent(p.exp, p.nextExp));
 
   if (engine::Node* old = getChildByTag(kHeadTag)) old->removeFromParent();
-  if (engine::Sprite* head = getSprite(strFormat("%d.png", p.picId), "headImg.plist")) {
+  if (engine::Sprite* head = headSprite(p.picId)) {
     head->setPosition(140, 740);
     addChild(head, 10, kHeadTag);
   }

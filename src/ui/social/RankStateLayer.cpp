@@ -134,7 +134,7 @@ void RankStateLayer::fillPanels() {
     if (p >= filled) continue;
     const CMatchRankInfo& entry = top[p];
     panelPlayer_[p] = entry.id;
-    if (engine::Sprite* head = getSprite(strFormat("%d.png", entry.picId), "headImg.plist")) {
+    if (engine::Sprite* head = headSprite(entry.picId)) {
       head->setScale(0.6f);
       head->setPosition(0, 10);
       panel->addChild(head, kPanelContentZ, 1);

@@ -8,6 +8,8 @@
 #include "engine/ui/Sprite.h"
 #include "net/AccountRecords.h"
 #include "tests/game/support/ShellTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/UiInspect.h"
 
 using Pieces = std::vector<std::string>;
 
@@ -58,6 +60,24 @@ class UIHelpersScene : public ::testing::Test {
   }
   testing_support::EngineHarness harness;
 };
+
+// A head id the sheet lacks shows the first head, so a screen built before its account data
+// (id 0) or given a newer head than this client knows still shows a face, and logs nothing.
+TEST_F(UIHelpersScene, AHeadTheSheetLacksShowsTheFirstHead) {
+  testing_support::LogCapture log;
+  const std::pair<int, const char*> cases[] = {{1000, "1000.png"},
+                                               {1005, "1005.png"},
+                                               {0, "1000.png"},
+                                               {-3, "1000.png"},
+                                               {99999, "1000.png"}};
+  for (const auto& [id, frame] : cases) {
+    engine::Sprite* head = headSprite(id);
+    ASSERT_NE(head, nullptr) << id;
+    EXPECT_EQ(testing_support::spriteShows(head), frame) << id;
+  }
+  EXPECT_EQ(log.count("no frame"), 0) << log.text();
+  engine::AutoreleasePool::getInstance().drain();
+}
 
 TEST_F(UIHelpersScene, AnimationsNeedAFirstFrame) {
   EXPECT_EQ(createAni({}, "", 0.1f, 0, true), nullptr);
