@@ -1,6 +1,9 @@
 // The gallery program (`make gallery`): draws every shot of Gallery.h on the SDL software
-// renderer off screen and writes "<name>.png" of each, with index.html, into one folder.
+// renderer off screen and writes "<name>.png" of each, with index.html, into one folder; it
+// fails when a picture could not be written or a step of the online part failed.
 //   gallery OUT_FOLDER [WIDTH HEIGHT]      (default 320 x 480: half the design size)
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +12,6 @@
 #include "engine/core/Ref.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "tests/gallery/Gallery.h"
-#include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceScan.h"
 
@@ -34,10 +36,8 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
 
   testing_support::LogCapture log;
-  testing_support::EngineHarness harness;
-  testing_support::BootOptions options;
-  options.frameSize = {static_cast<float>(width), static_cast<float>(height)};
-  harness.boot(options);
+  gallery::Gallery gallery;
+  gallery.open({static_cast<float>(width), static_cast<float>(height)});
   auto offscreen = engine::SdlRenderer::createOffscreen(width, height);
   if (offscreen == nullptr) {
     std::fprintf(stderr, "gallery: no off-screen renderer\n");
@@ -47,25 +47,25 @@ int main(int argc, char** argv) {
   engine::Renderer::install(std::move(offscreen));
 
   int failed = 0;
-  const std::vector<gallery::Shot> shots = gallery::playShots(
-      harness,
-      {gallery::Part::Screens, gallery::Part::Boards, gallery::Part::Tutorial,
-       gallery::Part::Comic},
+  const std::vector<gallery::Shot> shots = gallery.play(
+      {gallery::Part::Screens, gallery::Part::Boards, gallery::Part::Tutorial, gallery::Part::Comic,
+       gallery::Part::Online},
       [&](const gallery::Shot& shot) {
         if (!renderer->saveImage(renderer->readFrame(), (out / (shot.name + ".png")).string())) {
           ++failed;
         }
       });
+  gallery.close();
+  // A step of the online part that failed (no server, a screen that never came) was reported
+  // as the end-to-end tests report it.
+  if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) ++failed;
   testing_support::writeWholeFile(out / "index.html", gallery::indexPage(shots));
-  const int missing =
-      log.count("Missing ") + log.count("missing picture") + log.count("no text for key");
+  int missing = 0;
+  for (const std::string& line : log.lines()) missing += gallery::isMissingContent(line);
   std::printf("gallery: %zu pictures in %s (%d not written), %d missing-content log lines\n",
               shots.size(), out.string().c_str(), failed, missing);
   for (const std::string& line : log.lines()) {
-    if (line.find("Missing ") != std::string::npos ||
-        line.find("no text for key") != std::string::npos) {
-      std::printf("  %s\n", line.c_str());
-    }
+    if (gallery::isMissingContent(line)) std::printf("  %s\n", line.c_str());
   }
   return failed == 0 ? 0 : 1;
 }

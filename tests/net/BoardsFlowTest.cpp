@@ -23,7 +23,6 @@
 #include "net/AccountRecords.h"
 #include "net/CClientNet.h"
 #include "net/MatchRecords.h"
-#include "server/Crypto.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/GameAgainstServer.h"
@@ -50,22 +49,6 @@ class BoardsFlow : public testing_support::GameAgainstServer {
       settings.passwordIterations = 1000;
       settings.accountCreationsPerAddress = 1000;
     };
-  }
-
-  // A primary rank game's end, signed as the client signs it.
-  int playRankGame(const std::string& token, int score) {
-    const std::string numbers = "match_id=0&character_num=0&coin=0&mark=" + std::to_string(score) +
-                                "&lines=10&mushroom_count=0&match_type=4";
-    return post("/game/match_end",
-                numbers + "&tool_id=&verify=" + server::md5Hex(numbers + "tfy19salt") +
-                    "&character_id=0&character_show=0",
-                token)
-        .value("status", -1);
-  }
-  // The client's own token, as its requests carry it.
-  static std::string ownToken() {
-    const std::string& line = CLoginData::instance()->tokenLine;
-    return line.substr(line.find(':') + 1);
   }
 
   // A first start with a role, then the menu; alpha and gamma play around the player's score.

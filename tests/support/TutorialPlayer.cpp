@@ -90,7 +90,9 @@ void TutorialPlayer::clearTheBoard() {
 void TutorialPlayer::finishTheScript() {
   for (int guard = 0; guard < 20 && view() && view()->hasScript(); ++guard) {
     harness_.stepFor(0.5f);
-    if (view()->getSignal() == 6) harness_.tap(kTapOn);
+    if (view()->getSignal() != 6) continue;
+    if (observer_) observer_(6);
+    harness_.tap(kTapOn);
   }
 }
 

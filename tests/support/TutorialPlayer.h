@@ -22,7 +22,7 @@ class TutorialPlayer {
   // Follows the script up to the hand-over (signal 11); returns the pointers followed.
   int followThePointers();
   // Called with the script's signal each time a step waits for the player, before the player
-  // acts on it (the gallery takes a picture there).
+  // acts on it, up to the hand-over and in the closing tips (the gallery takes a picture there).
   void setStepObserver(std::function<void(int signal)> observer) {
     observer_ = std::move(observer);
   }

@@ -26,6 +26,7 @@
 #include "net/CNetDelegate.h"
 #include "net/DataCenter.h"
 #include "net/MatchRecords.h"
+#include "server/Crypto.h"
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/LedgerCheck.h"
 #include "ui/game/ScoreCount.h"
@@ -34,9 +35,8 @@
 namespace testing_support {
 
 void GameAgainstServer::SetUp() {
-  BootOptions options;
-  options.searchPaths = AppDelegate::searchPaths("Simple");
-  engine_.boot(options);
+  bootOptions.searchPaths = AppDelegate::searchPaths("Simple");
+  engine_.boot(bootOptions);
   serverOptions.dataDir = data_.path();
   serverOptions.quiet = true;
   // Password hashing at its real cost would make every login of a test take a second.
@@ -45,9 +45,14 @@ void GameAgainstServer::SetUp() {
 
 void GameAgainstServer::TearDown() { CLogicNetSeam::install(nullptr); }
 
-void GameAgainstServer::start() {
+void GameAgainstServer::startServer() {
   server_ = std::make_unique<server::GameServer>(serverOptions);
   ASSERT_TRUE(server_->start());
+}
+
+void GameAgainstServer::start() {
+  if (!server_) startServer();
+  ASSERT_NE(server_, nullptr);
   GameOptions options;
   options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->port());
   options.caFile = server_->authorityPath();
@@ -244,6 +249,23 @@ OtherPlayer GameAgainstServer::newOtherPlayer(const std::string& name) {
   player.id = login["user_detail"].value("acct_id", 0);
   EXPECT_EQ(post("/user/setuserinfo", "nick=" + name + "&pic_id=1000", player.token)["status"], 0);
   return player;
+}
+
+int GameAgainstServer::sendGameEnd(const std::string& token, int score, int matchType,
+                                   int64_t matchId) {
+  const std::string numbers = "match_id=" + std::to_string(matchId) +
+                              "&character_num=0&coin=0&mark=" + std::to_string(score) +
+                              "&lines=10&mushroom_count=0&match_type=" + std::to_string(matchType);
+  return post("/game/match_end",
+              numbers + "&tool_id=&verify=" + server::md5Hex(numbers + "tfy19salt") +
+                  "&character_id=0&character_show=0",
+              token)
+      .value("status", -1);
+}
+
+std::string GameAgainstServer::ownToken() {
+  const std::string& line = CLoginData::instance()->tokenLine;
+  return line.substr(line.find(':') + 1);
 }
 
 }  // namespace testing_support

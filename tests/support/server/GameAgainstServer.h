@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/CLayerManager.h"
+#include "server/Game.h"
 #include "server/GameServer.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TempDir.h"
@@ -41,8 +42,9 @@ class GameAgainstServer : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts game-server and launches the game pointed at it.
+  // Starts game-server (unless startServer did) and launches the game pointed at it.
   void start();
+  void startServer();
   // The game's next launch in this process: the logic state again, as a restart reaches it.
   void startAgain();
 
@@ -101,6 +103,15 @@ class GameAgainstServer : public ::testing::Test {
                       const std::string& token = "");
   // Registered, logged in and named `name` (its password is "pw-" + name).
   OtherPlayer newOtherPlayer(const std::string& name);
+  // A game's end with `score` points on 10 rows, signed as the client signs it, sent with
+  // `token`: of `matchType` (server/Game.h) in the one-against-one match `matchId` when not 0.
+  // The reply's status. playRankGame: a primary rank game's.
+  int sendGameEnd(const std::string& token, int score, int matchType, int64_t matchId);
+  int playRankGame(const std::string& token, int score) {
+    return sendGameEnd(token, score, server::matchType::rankPrimary, 0);
+  }
+  // The logged-in client's own token, as its requests carry it.
+  static std::string ownToken();
 
   // The server's coin ledger: for every account the deltas sum to the balance, and the last
   // row's balance is the balance (tests of coin changes call it before they end).
@@ -111,6 +122,8 @@ class GameAgainstServer : public ::testing::Test {
   // The logged-in player's coins as the server holds them.
   int64_t serverCoins();
 
+  // How SetUp boots the engine (its search paths are the game's, set by SetUp).
+  BootOptions bootOptions;
   EngineHarness engine_;
   TempDir data_;
   server::GameServer::Options serverOptions;
