@@ -180,7 +180,8 @@ TEST_F(PropReplayTest, AGameThatUsesEveryPropKindReplaysToTheSameBoard) {
     bool slide;
   };
   std::vector<Gesture> gestures;
-  // The digit-2 opener goes last: the chords it sets off end with the board out of control.
+  // The digit-2 opener goes last: it opens the last row's 2s and signs its mines, which wins the
+  // board (and ends the player's control of it, as any win does).
   for (int prop : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 6}) {
     for (int tap = 0; tap < (prop < 2 ? 3 : 1); ++tap)
       gestures.push_back({propCell(prop), prop == 2});
@@ -208,6 +209,8 @@ TEST_F(PropReplayTest, AGameThatUsesEveryPropKindReplaysToTheSameBoard) {
   }
   // Every kind was touched; the star burst and the fast line removal leave no mark on their cell.
   EXPECT_GE(used, 10) << "the gestures reached the props";
+  EXPECT_EQ(record.final.finished, 1) << "the digit-2 opener won the board";
+  EXPECT_EQ(record.final.lives, 3);
   CLayerManager::getInst()->reset();
 
   std::string error;

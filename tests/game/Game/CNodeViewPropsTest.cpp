@@ -170,6 +170,53 @@ TEST(CNodeViewPropsTest, DigitSolvingOpensTheDigitsAndSignsTheirMines) {
   }
 }
 
+// The digit-2 opener on a board with few digits, then more play: a chord on an opened 2, a tap
+// on a mine it signed, a dig, a sign and a slide over the used prop. The board stays in the
+// player's hands after each (a board it completes ends the mission instead, as any win does).
+TEST(CNodeViewPropsTest, DigitSolvingForTwoThenMoreTapsKeepsTheBoardInControl) {
+  struct Gesture {
+    const char* what;
+    int x, y;
+    bool slide;
+  };
+  const Gesture gestures[] = {
+      {"a chord on an opened 2", 1, 4, false},
+      {"a tap on a signed mine", 0, 5, false},
+      {"a dig", 5, 1, true},
+      {"a sign", 6, 6, false},
+      {"a tap on the used prop", 0, 0, false},
+      {"a slide over the used prop", 0, 0, true},
+  };
+  for (const Gesture& gesture : gestures) {
+    SCOPED_TRACE(gesture.what);
+    BoardBench bench(
+        "b......\n"
+        ".......\n"
+        ".......\n"
+        ".......\n"
+        ".......\n"
+        "*.*....\n"
+        ".......");
+    bench.tap(0, 0);
+    ASSERT_TRUE(bench.settle());
+    ASSERT_TRUE(bench.cell(1, 4).isOpened && bench.cell(1, 5).isOpened &&
+                bench.cell(1, 6).isOpened);
+    ASSERT_TRUE(bench.cell(0, 5).isSigned && bench.cell(2, 5).isSigned);
+    ASSERT_TRUE(bench.view->isControllable());
+    for (int again = 0; again < 2; ++again) {
+      gesture.slide ? bench.slide(gesture.x, gesture.y, kRight) : bench.tap(gesture.x, gesture.y);
+      ASSERT_TRUE(bench.settle());
+      EXPECT_TRUE(bench.view->isControllable()) << "after gesture " << again + 1;
+    }
+    EXPECT_EQ(bench.lives(), 3);
+    EXPECT_EQ(bench.hud->count(CNodeView::kMsgPropUsed), 1);
+    // And the board still answers: a dig far from it all opens its cell.
+    bench.slide(6, 2, kRight);
+    ASSERT_TRUE(bench.settle());
+    EXPECT_TRUE(bench.cell(6, 2).isOpened);
+  }
+}
+
 TEST(CNodeViewPropsTest, MineHintIsConsumedAndPaid) {
   BoardBench bench("M.*\n...\n*..");
   bench.tap(0, 0);
