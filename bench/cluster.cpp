@@ -1,7 +1,10 @@
 // Match ends per second with sixteen clients, one account each, in one run: one game-server
 // process on SQLite, one on PostgreSQL, and one, two and four processes on PostgreSQL behind
 // HAProxy (scripts/cluster, in build/bench-cluster), with the median and 99th-percentile latency
-// and the machine's load average. Every process is the optimised game-server program.
+// and the machine's load average. Every process is the optimised game-server program. The
+// machine may be shared, so each setup also reports the CPU time its server side (game-server
+// programs, PostgreSQL's processes, HAProxy) and the benchmark's own clients spent per match end,
+// and how many conflict retries the servers counted.
 #include "server/Crypto.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +63,62 @@ int freePort() {
 }
 
 double loadAverage() { return std::atof(readFile("/proc/loadavg").c_str()); }
+
+// User and system CPU ticks of one process, and its parent (0 when it has gone).
+struct ProcessTicks {
+  int64_t ticks = 0;
+  pid_t parent = 0;
+};
+ProcessTicks processTicks(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t end = stat.rfind(')');
+  if (end == std::string::npos) return {};
+  std::istringstream fields(stat.substr(end + 2));
+  std::string field;
+  ProcessTicks result;
+  // After the name: state, ppid, ..., utime (14th field of the line) and stime (15th).
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 4) result.parent = static_cast<pid_t>(std::atol(field.c_str()));
+    if (i == 14 || i == 15) result.ticks += std::atoll(field.c_str());
+  }
+  return result;
+}
+
+// The server side's CPU seconds so far: the given processes and every child of them (the
+// PostgreSQL server's backends). A backend that ends between two readings is not counted.
+double serverSideSeconds(const std::vector<pid_t>& roots) {
+  int64_t ticks = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
+    const ProcessTicks process = processTicks(pid);
+    for (pid_t root : roots)
+      if (pid == root || process.parent == root) {
+        ticks += process.ticks;
+        break;
+      }
+  }
+  return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double ownSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+pid_t pidIn(const fs::path& file) { return static_cast<pid_t>(std::atol(readFile(file).c_str())); }
+
+// The conflict retries of the summary line a game-server program writes when it stops.
+int64_t conflictRetries(const fs::path& log) {
+  const std::string text = readFile(log.string());
+  const size_t at = text.rfind(" conflict retries");
+  if (at == std::string::npos) return 0;
+  const size_t start = text.rfind(", ", at);
+  return std::atoll(text.c_str() + (start == std::string::npos ? at : start + 2));
+}
 
 // scripts/cluster of the checkout, on the build's game-server program.
 int runCluster(const std::string& arguments) {
@@ -127,11 +187,14 @@ struct Figures {
   int64_t games = 0, errors = 0;
   std::string firstError;
   double seconds = 0, p50 = 0, p99 = 0;
+  double serverCpu = 0, clientCpu = 0;  // seconds during the timed part
+  int64_t conflicts = 0;
 };
 
 // Sixteen accounts made, then sixteen clients sending rank-challenge match ends as fast as
-// they are answered for a few seconds.
-Figures matchEnds(int port, const std::string& authority) {
+// they are answered for a few seconds. `serverSide` names the processes whose CPU time (and
+// their children's) counts as the server's.
+Figures matchEnds(int port, const std::string& authority, const std::vector<pid_t>& serverSide) {
   static std::atomic<int> run{0};
   // New accounts each run: the cluster's database keeps those of earlier runs.
   char prefix[32];
@@ -152,6 +215,7 @@ Figures matchEnds(int port, const std::string& authority) {
   std::atomic<int64_t> errors{0};
   std::mutex errorMutex;
   std::string firstError;
+  const double serverBefore = serverSideSeconds(serverSide), clientBefore = ownSeconds();
   const auto started = std::chrono::steady_clock::now();
   const auto until = started + std::chrono::duration<double>(kSeconds);
   std::vector<std::thread> threads;
@@ -181,6 +245,8 @@ Figures matchEnds(int port, const std::string& authority) {
   Figures figures;
   figures.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  figures.serverCpu = serverSideSeconds(serverSide) - serverBefore;
+  figures.clientCpu = ownSeconds() - clientBefore;
   std::vector<double> all;
   for (const auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
   std::sort(all.begin(), all.end());
@@ -199,6 +265,10 @@ void report(benchmark::State& state, const Figures& figures, double load) {
   state.counters["p50_ms"] = figures.p50;
   state.counters["p99_ms"] = figures.p99;
   state.counters["errors"] = static_cast<double>(figures.errors);
+  const double games = static_cast<double>(std::max<int64_t>(1, figures.games));
+  state.counters["server_cpu_ms_per_end"] = 1000.0 * figures.serverCpu / games;
+  state.counters["client_cpu_ms_per_end"] = 1000.0 * figures.clientCpu / games;
+  state.counters["conflict_retries_per_end"] = static_cast<double>(figures.conflicts) / games;
   state.counters["load"] = load;
   if (figures.games == 0 || figures.errors > 0) {
     static std::string message;  // the library keeps the pointer
@@ -215,7 +285,12 @@ void BM_MatchEndsSqlite(benchmark::State& state) {
       state.SkipWithError("game-server did not start");
       break;
     }
-    report(state, matchEnds(server.port, (server.folder / "ca.pem").string()), load);
+    Figures figures = matchEnds(server.port, (server.folder / "ca.pem").string(), {server.pid});
+    ::kill(server.pid, SIGTERM);
+    ::waitpid(server.pid, nullptr, 0);
+    server.pid = -1;
+    figures.conflicts = conflictRetries(server.folder / "server.log");
+    report(state, figures, load);
   }
 }
 
@@ -226,6 +301,12 @@ void BM_MatchEndsPostgres(benchmark::State& state) {
   const int processes = std::max<int>(1, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const double load = loadAverage();
+    // Each setup on a new database: rows that earlier runs updated thousands of times leave
+    // dead versions behind that would slow the later setups and skew the comparison.
+    const std::string postgresData = readFile((dir / "postgres" / "datadir").string());
+    if (postgresData.starts_with("/tmp/game-postgres."))
+      fs::remove_all(postgresData.substr(0, postgresData.find('\n')));
+    fs::remove_all(dir / "postgres");
     // The data folder's settings are kept by scripts/cluster, which adds its own.
     fs::create_directories(dir / "data");
     nlohmann::json settings =
@@ -242,8 +323,19 @@ void BM_MatchEndsPostgres(benchmark::State& state) {
     const int port = state.range(0) == 0
                          ? std::atoi(readFile((dir / "server-1.port").string()).c_str())
                          : balancer;
-    report(state, matchEnds(port, (dir / "data" / "ca.pem").string()), load);
+    std::vector<pid_t> serverSide = {pidIn(dir / "haproxy.pid")};
+    for (int i = 1; i <= processes; ++i)
+      serverSide.push_back(pidIn(dir / ("server-" + std::to_string(i) + ".pid")));
+    // scripts/postgres names the data folder in "datadir" when it is not below the directory.
+    std::string data = readFile((dir / "postgres" / "datadir").string());
+    data = data.empty() ? (dir / "postgres" / "data").string() : data.substr(0, data.find('\n'));
+    serverSide.push_back(pidIn(fs::path(data) / "postmaster.pid"));
+    Figures figures = matchEnds(port, (dir / "data" / "ca.pem").string(), serverSide);
     runCluster("--stop");
+    // Each log ends with the summary line of the process just stopped.
+    for (int i = 1; i <= processes; ++i)
+      figures.conflicts += conflictRetries(dir / ("server-" + std::to_string(i) + ".log"));
+    report(state, figures, load);
   }
 }
 

@@ -156,7 +156,11 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
       if (call.afterCommit) call.afterCommit(call, reply);
       return reply;
     } catch (const StorageConflict&) {
-      if (attempt == kConflictAttempts) throw;
+      if (attempt == kConflictAttempts) {
+        ++conflictsExhausted_;
+        throw;
+      }
+      ++conflictRetries_;
       std::this_thread::sleep_for(conflictPause(attempt));
     }
   }

@@ -157,6 +157,15 @@ class GameServer {
   // Moves this process's clock (tests: a day later, a vitality period later).
   void advanceClock(int64_t seconds) { clockOffset_ += seconds; }
 
+  // What the database's conflicts cost so far: runs rolled back and started again, and requests
+  // that still conflicted after every run (answered as failures).
+  struct ConflictCounts {
+    uint64_t requests = 0, retries = 0, exhausted = 0;
+  };
+  ConflictCounts conflictCounts() const {
+    return {nextRequestId_.load() - 1, conflictRetries_.load(), conflictsExhausted_.load()};
+  }
+
  private:
   void installRoutes();
   nlohmann::json runWithRetry(const httplib::Request& req, Auth auth,
@@ -177,6 +186,8 @@ class GameServer {
   SharedClock clock_;
   std::atomic<int64_t> clockOffset_{0};
   std::atomic<uint64_t> nextRequestId_{1};
+  std::atomic<uint64_t> conflictRetries_{0};
+  std::atomic<uint64_t> conflictsExhausted_{0};
   int port_ = 0;
   int listeningSocket_ = -1;  // kept to widen the accept queue after binding
 };

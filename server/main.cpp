@@ -90,6 +90,13 @@ int main(int argc, char** argv) {
     const char done = 0;
     [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &done, 1);
     stopper.join();
+    // One line at the end even when quiet: how often requests met a conflict of the database.
+    const auto counts = gameServer.conflictCounts();
+    std::fprintf(stderr,
+                 "game-server: stopped after %llu requests, %llu conflict retries, %llu gave up\n",
+                 static_cast<unsigned long long>(counts.requests),
+                 static_cast<unsigned long long>(counts.retries),
+                 static_cast<unsigned long long>(counts.exhausted));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "game-server: %s\n", error.what());
     return 1;
