@@ -4,7 +4,7 @@
 // over classes of growing size.
 #include "server/Crypto.h"
 #include "server/GameServer.h"
-#include "server/Replies.h"
+#include "server/RankCounts.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,16 @@ void BM_RankQuery(benchmark::State& state) {
           "ABS(RANDOM()) % 1000000, 0 FROM accounts WHERE acct LIKE 'rank%' ORDER BY id LIMIT ?");
       fill.bind(size).bind(size).run();
     }
+    // The bucket counts a match end keeps beside each entry, through the server's own routine.
+    db->exec("BEGIN");
+    std::vector<std::pair<int64_t, int64_t>> entries;
+    {
+      server::Statement read = db->prepare("SELECT day, score FROM rank_entries WHERE class = 0");
+      while (read.step()) entries.emplace_back(read.integer(0), read.integer(1));
+    }
+    for (const auto& [day, score] : entries)
+      server::countRankScore(*db, day, 0, std::nullopt, score);
+    db->exec("COMMIT");
     filled = true;
   }
   server::Statement pick = db->prepare(

@@ -2,6 +2,7 @@
 // the ranking boards and the three combined pages.
 #include "server/Crypto.h"
 #include "server/Game.h"
+#include "server/RankCounts.h"
 #include "server/Replies.h"
 
 #include <httplib.h>
@@ -84,26 +85,6 @@ Entry playerEntry(Call& call, int64_t day, int64_t accountId, int* rankClass) {
   *rankClass = static_cast<int>(read.integer(0));
   return {accountId, read.integer(1)};
 }
-
-}  // namespace
-
-// The place on the board's order (classEntries): one more than the entries ahead. Each count is
-// a range of the rank_standing index (higher scores; the same score, earlier; the same score and
-// time, a lower id), so it reads the entries ahead of the player and no others: the top of a
-// class is answered at once, the last place of a large class reads all of it.
-int rankInClass(Connection& db, int64_t day, int rankClass, int64_t accountId) {
-  Statement read = db.prepare(
-      "SELECT 1 + (SELECT COUNT(*) FROM rank_entries o WHERE o.day = e.day AND "
-      "o.class = e.class AND o.score > e.score) + (SELECT COUNT(*) FROM rank_entries o WHERE "
-      "o.day = e.day AND o.class = e.class AND o.score = e.score AND o.updated < e.updated) + "
-      "(SELECT COUNT(*) FROM rank_entries o WHERE o.day = e.day AND o.class = e.class AND "
-      "o.score = e.score AND o.updated = e.updated AND o.acct_id < e.acct_id) "
-      "FROM rank_entries e WHERE e.day = ? AND e.acct_id = ? AND e.class = ?");
-  read.bind(day).bind(accountId).bind(rankClass);
-  return read.step() ? static_cast<int>(read.integer(0)) : 0;
-}
-
-namespace {
 
 nlohmann::json rankRow(Call& call, const Entry& entry) {
   Statement read = call.db.prepare("SELECT nick, pic_id, prestige FROM accounts WHERE id = ?");
@@ -459,21 +440,25 @@ void recordRankScore(Call& call, int type, int64_t score) {
   const int level = accountLevel(call, call.accountId);
   if (level < requiredLevel(type)) throw Refusal{status::notAllowed};
   int rankClass = -1;
-  playerEntry(call, call.day(), call.accountId, &rankClass);
+  const Entry entry = playerEntry(call, call.day(), call.accountId, &rankClass);
+  const bool entered = rankClass >= 0;
+  // The day's best counts: a score that does not beat it changes nothing.
+  if (entered && score <= entry.score) return;
   // The first challenge of the day fixes the class for the day.
-  if (rankClass < 0) rankClass = classForMatchType(type, level);
+  if (!entered) rankClass = classForMatchType(type, level);
   call.db
       .prepare(
           "INSERT INTO rank_entries (day, acct_id, class, score, updated) VALUES (?, ?, ?, ?, ?) "
-          "ON CONFLICT (day, acct_id) DO UPDATE SET "
-          "updated = CASE WHEN excluded.score > rank_entries.score THEN excluded.updated "
-          "ELSE rank_entries.updated END, score = MAX(rank_entries.score, excluded.score)")
+          "ON CONFLICT (day, acct_id) DO UPDATE SET score = excluded.score, "
+          "updated = excluded.updated")
       .bind(call.day())
       .bind(call.accountId)
       .bind(rankClass)
       .bind(score)
       .bind(call.now)
       .run();
+  countRankScore(call.db, call.day(), rankClass,
+                 entered ? std::optional<int64_t>(entry.score) : std::nullopt, score);
 }
 
 void fillRankStanding(Call& call, nlohmann::json& reply) {

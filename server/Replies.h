@@ -27,8 +27,6 @@ void recordRankScore(Call& call, int matchType, int64_t score);
 // the last place that wins an award, 0 while fewer players). A read of the whole class that no
 // write depends on: match ends run it after their commit (Call::afterCommit).
 void fillRankStanding(Call& call, nlohmann::json& reply);
-// The player's place in a day's class by the board's order, 0 when not in it.
-int rankInClass(Connection& db, int64_t day, int rankClass, int64_t accountId);
 // Applies a reward-order result; returns the experience earned (0 when the target was missed).
 int64_t settleRewardOrder(Call& call, int64_t targetId, int64_t score);
 

@@ -266,6 +266,31 @@ CREATE INDEX account_creations_by_key ON account_creations(scope, key, at);
 CREATE INDEX rank_standing ON rank_entries(day, class, score, updated, acct_id);
 ALTER TABLE accounts ADD COLUMN last_play INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // How many entries of a day's class fall in each score bucket, on five levels of buckets 64
+    // times as wide as the level below (level 0: one score), so that a place is a sum over a
+    // bounded number of buckets; counted from the entries already there.
+    R"sql(
+CREATE TABLE rank_counts (
+  day INTEGER NOT NULL,
+  class INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  bucket INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY (day, class, level, bucket)
+);
+INSERT INTO rank_counts (day, class, level, bucket, players)
+  SELECT day, class, 0, score, COUNT(*) FROM rank_entries GROUP BY day, class, score;
+INSERT INTO rank_counts (day, class, level, bucket, players)
+  SELECT day, class, 1, score / 64, COUNT(*) FROM rank_entries GROUP BY day, class, score / 64;
+INSERT INTO rank_counts (day, class, level, bucket, players)
+  SELECT day, class, 2, score / 4096, COUNT(*) FROM rank_entries GROUP BY day, class, score / 4096;
+INSERT INTO rank_counts (day, class, level, bucket, players)
+  SELECT day, class, 3, score / 262144, COUNT(*) FROM rank_entries
+  GROUP BY day, class, score / 262144;
+INSERT INTO rank_counts (day, class, level, bucket, players)
+  SELECT day, class, 4, score / 16777216, COUNT(*) FROM rank_entries
+  GROUP BY day, class, score / 16777216;
+)sql",
 };
 
 }  // namespace

@@ -180,6 +180,46 @@ TEST_F(ServerRank, EachPlayersPlaceIsItsRowOnTheBoardEvenOnEqualScores) {
   }
 }
 
+// Places are counted from score buckets of widths 1, 64, 4096, 262144 and 16777216: scores on
+// both sides of each border, ties inside a bucket, and scores that rise out of their bucket
+// (or do not rise at all) must still give every player its own row of the board.
+TEST_F(ServerRank, PlacesHoldAcrossScoreBucketBordersAndRisingScores) {
+  struct Case {
+    int64_t first, second;  // second 0: one game only
+  };
+  const Case cases[] = {{0, 0},        {63, 0},       {64, 0},         {65, 4096},
+                        {4095, 0},     {4096, 0},     {262143, 0},     {262144, 16777216},
+                        {16777215, 0}, {16777216, 0}, {900000000, 0},  {64, 0},
+                        {100, 262143}, {5, 5},        {16777217, 4095}};
+  std::vector<Player> players;
+  for (const Case& c : cases) {
+    players.push_back(newPlayer("b" + std::to_string(players.size())));
+    ASSERT_EQ(
+        post("/game/match_end", matchEndBody(0, c.first, 10, 1000000, 4), players.back().token)
+            .value("status", -1),
+        0);
+  }
+  for (size_t i = 0; i < players.size(); ++i) {
+    if (cases[i].second == 0) continue;
+    ASSERT_EQ(
+        post("/game/match_end", matchEndBody(0, cases[i].second, 10, 1000000, 4, "&tool_id=", 1),
+             players[i].token)
+            .value("status", -1),
+        0);
+  }
+  const auto board = post("/rank/get_today_match_rank", "nil", players[0].token)["list"];
+  ASSERT_EQ(board.size(), players.size());
+  for (size_t i = 1; i < board.size(); ++i)
+    EXPECT_GE(board[i - 1]["score"].get<int64_t>(), board[i]["score"].get<int64_t>());
+  for (size_t i = 0; i < players.size(); ++i) {
+    const int place = post("/game/get_today_rank", "nil", players[i].token).value("rank", 0);
+    ASSERT_GE(place, 1) << players[i].acct;
+    ASSERT_LE(place, static_cast<int>(players.size())) << players[i].acct;
+    EXPECT_EQ(board[place - 1]["nick"], players[i].acct) << "score " << cases[i].first;
+    EXPECT_EQ(board[place - 1]["score"], std::max(cases[i].first, cases[i].second));
+  }
+}
+
 }  // namespace server_test
 
 namespace server_test {
