@@ -269,11 +269,11 @@ TEST_F(WholeRoad, FromTheFirstStartThroughMissionsToTheOnlineGamesShopAndHelp) {
   closeHubPopUps();
 
   // A one-against-one round: from the hub's bottom bar to the match lobby, a new match with
-  // another player named by nickname, the match screen's start, the tools' start, the board
-  // played by the autoplayer, the settlement and back on the match screen with the round's
-  // score, now the other player's turn. The server holds the round and its experience; coins
-  // come only with a level reached, through the ledger.
-  const testing_support::OtherPlayer rival = newOtherPlayer("Rival");
+  // another player named by nickname (not the account name), the match screen's start, the tools'
+  // start, the board played by the autoplayer, the settlement and back on the match screen with the
+  // round's score, now the other player's turn. The server holds the round and its experience;
+  // coins come only with a level reached, through the ledger.
+  const testing_support::OtherPlayer rival = newOtherPlayer("opponent1", "Rival");
   const ServerAccount beforeMatch = serverAccount();
   tapIn(hub->getChildByTag(COnlineFrame::kBottomMenuTag), 2);
   auto* lobby = waitForScreen<CUI01_04>(eLT_MatchLobby);

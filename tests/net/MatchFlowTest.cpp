@@ -8,9 +8,6 @@
 // file), and switching to a player points the files there, drops the records of the other one
 // and starts the game again, whose login screen logs the player in.
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "Game/CGameDataManager.h"
@@ -44,39 +41,18 @@ using testing_support::findNode;
 using testing_support::labelText;
 using testing_support::spriteShows;
 
-struct Player {
-  std::string acct, password, nick;
+// A player with their own device folder.
+struct Player : testing_support::OtherPlayer {
   testing_support::TempDir folder;
-  long long id = 0;
 };
 
 class MatchFlow : public testing_support::GameAgainstServer {
  protected:
-  // Registers and names an account on the server (set-up, not what is tested here).
-  void makeAccount(Player& player) {
-    httplib::SSLClient client("127.0.0.1", server_->port());
-    client.set_ca_cert_path(server_->authorityPath().c_str());
-    client.enable_server_certificate_verification(true);
-    client.set_read_timeout(60);
-    auto post = [&](const std::string& path, const std::string& body, const std::string& token) {
-      httplib::Headers headers;
-      if (!token.empty()) headers.emplace("Token", token);
-      auto result = client.Post("/api" + path, headers, body, "application/x-www-form-urlencoded");
-      return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
-    };
-    ASSERT_EQ(post("/user/reg",
-                   "dev_id=0123456789&acct=" + player.acct + "&password=" + player.password +
-                       "&plat_id=0&version=v1.06.001&platform=Linux&channel_id=1000001",
-                   "")["status"],
-              0);
-    auto login = post(
-        "/user/login",
-        "acct=" + player.acct + "&password=" + player.password + "&plat_id=0&uin=&session=", "");
-    ASSERT_EQ(login["status"], 0);
-    player.id = login["user_detail"].value("acct_id", 0LL);
-    ASSERT_EQ(post("/user/setuserinfo", "nick=" + player.nick + "&pic_id=1000",
-                   login.value("token", ""))["status"],
-              0);
+  // Registers and names an account on the server (set-up, not what is tested here): the
+  // nickname differs from the account name, as the two are told apart by the screens.
+  void makeAccount(Player& player, const std::string& name, const std::string& nick) {
+    static_cast<testing_support::OtherPlayer&>(player) = newOtherPlayer(name, nick);
+    ASSERT_NE(player.id, 0);
   }
 
   // The game as `player` starts it on their own device, logged in, on the match lobby.
@@ -152,16 +128,15 @@ class MatchFlow : public testing_support::GameAgainstServer {
     ASSERT_TRUE(settle());
   }
 
-  Player alice_{"alice_m", "pw-alice", "Alice", {}};
-  Player bob_{"bob_m", "pw-bob", "Bob", {}};
+  Player alice_, bob_;
   CUI01_04* lobby_ = nullptr;
 };
 
 TEST_F(MatchFlow, TwoPlayersPlayThreeRoundsInTurnAndBothSeeTheServersWinner) {
   start();
   ASSERT_NE(waitForScreen<CLoginUI>(eLT_Login), nullptr);
-  makeAccount(alice_);
-  makeAccount(bob_);
+  makeAccount(alice_, "alice_m", "Alice");
+  makeAccount(bob_, "bob_m", "Bob");
 
   switchTo(alice_);
   // A friend that does not exist is told, and nothing opens.
@@ -248,8 +223,8 @@ TEST_F(MatchFlow, TwoPlayersPlayThreeRoundsInTurnAndBothSeeTheServersWinner) {
 TEST_F(MatchFlow, ATamperedCheckValueIsRefusedAndCreditsNothing) {
   start();
   ASSERT_NE(waitForScreen<CLoginUI>(eLT_Login), nullptr);
-  makeAccount(alice_);
-  makeAccount(bob_);
+  makeAccount(alice_, "alice_m", "Alice");
+  makeAccount(bob_, "bob_m", "Bob");
   switchTo(alice_);
   const CAccountData before = *CAccountData::instance();
   createWithFriend("Bob");

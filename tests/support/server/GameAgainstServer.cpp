@@ -238,16 +238,17 @@ nlohmann::json GameAgainstServer::post(const std::string& path, const std::strin
   return nlohmann::json::parse(result->body, nullptr, false);
 }
 
-OtherPlayer GameAgainstServer::newOtherPlayer(const std::string& name) {
-  OtherPlayer player{name, name, "", 0};
-  EXPECT_EQ(post("/user/reg", "dev_id=0123456789&acct=" + name + "&password=pw-" + name +
+OtherPlayer GameAgainstServer::newOtherPlayer(const std::string& name, const std::string& nick) {
+  OtherPlayer player{name, nick.empty() ? name : nick, "", "pw-" + name, 0};
+  EXPECT_EQ(post("/user/reg", "dev_id=0123456789&acct=" + name + "&password=" + player.password +
                                   "&plat_id=0&version=v1.06.001&platform=Linux")["status"],
             0);
-  const nlohmann::json login =
-      post("/user/login", "acct=" + name + "&password=pw-" + name + "&plat_id=0&uin=&session=");
+  const nlohmann::json login = post(
+      "/user/login", "acct=" + name + "&password=" + player.password + "&plat_id=0&uin=&session=");
   player.token = login.value("token", "");
   player.id = login["user_detail"].value("acct_id", 0);
-  EXPECT_EQ(post("/user/setuserinfo", "nick=" + name + "&pic_id=1000", player.token)["status"], 0);
+  EXPECT_EQ(
+      post("/user/setuserinfo", "nick=" + player.nick + "&pic_id=1000", player.token)["status"], 0);
   return player;
 }
 

@@ -31,7 +31,7 @@ namespace testing_support {
 
 // Another player on the server, as GameAgainstServer::newOtherPlayer made it.
 struct OtherPlayer {
-  std::string acct, nick, token;
+  std::string acct, nick, token, password;
   int id = 0;
 };
 
@@ -101,8 +101,9 @@ class GameAgainstServer : public ::testing::Test {
   // that does not arrive reads as status -1.
   nlohmann::json post(const std::string& path, const std::string& body,
                       const std::string& token = "");
-  // Registered, logged in and named `name` (its password is "pw-" + name).
-  OtherPlayer newOtherPlayer(const std::string& name);
+  // Registered as account `name` (its password is "pw-" + name), logged in and named `nick`,
+  // or `name` when no nickname is given.
+  OtherPlayer newOtherPlayer(const std::string& name, const std::string& nick = {});
   // A game's end with `score` points on 10 rows, signed as the client signs it, sent with
   // `token`: of `matchType` (server/Game.h) in the one-against-one match `matchId` when not 0.
   // The reply's status. playRankGame: a primary rank game's.
