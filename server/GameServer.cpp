@@ -19,13 +19,6 @@ namespace server {
 
 namespace {
 
-// A request that keeps meeting conflicts gives up after this many runs (about five seconds).
-// PostgreSQL's serialisable transactions lock index pages, not only rows, for what they read:
-// players whose rows share a page (new accounts, today's rank entries) meet conflicts that are
-// no real race, and under a burst of them a request can take dozens of runs; each run that
-// conflicts lets another commit, so waiting on is progress, where giving up answers a failure.
-constexpr int kConflictAttempts = 120;
-
 // The pause before run `attempt` + 1: random, so that requests that met each other do not meet
 // again in step, and growing, up to 50 ms.
 std::chrono::microseconds conflictPause(int attempt) {
@@ -143,20 +136,33 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
   const bool multipart = req.is_multipart_form_data();
   const FormBody form = multipart ? FormBody() : FormBody::parse(req.body);
   Storage::Lease lease = storage_->acquire();
-  if (clock_.stale()) clock_.sync(*lease);
+  bool reconnected = false;
   // A conflict rolls the whole request back, so running it again sees the other's result.
+  // PostgreSQL's serialisable transactions lock index pages, not only rows, for what they read:
+  // players whose rows share a page meet conflicts that are no real race, and under a burst of
+  // them a request can take dozens of runs; each run that conflicts lets another commit, so
+  // waiting on (up to about five seconds at the default count) is progress.
   for (int attempt = 1;; ++attempt) {
+    bool committing = false;
     try {
+      if (clock_.stale()) clock_.sync(*lease);
       Call call(req, form, *this, *lease, now());
       Transaction transaction(*lease);
       if (auth != Auth::none) checkToken(call, auth);
       nlohmann::json reply = work(call);
       if (!reply.contains("status")) reply["status"] = status::ok;
+      committing = true;
       transaction.commit();
       if (call.afterCommit) call.afterCommit(call, reply);
       return reply;
+    } catch (const StorageLost&) {
+      // Lost before the commit was sent, the transaction died with the session and runs again
+      // on a new connection; lost at or after the commit, whether it took is unknown.
+      if (committing || reconnected) throw;
+      reconnected = true;
+      lease.reconnect();
     } catch (const StorageConflict&) {
-      if (attempt == kConflictAttempts) {
+      if (attempt >= options_.conflictAttempts) {
         ++conflictsExhausted_;
         throw;
       }
@@ -201,6 +207,18 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
                                              : runWithoutStorage(req, work);
     } catch (const Refusal& refusal) {
       reply = failure(refusal.code);
+    } catch (const StorageConflict& error) {
+      std::fprintf(stderr,
+                   "game-server #%llu %s: still conflicting after %d runs, answered 503: %s\n",
+                   static_cast<unsigned long long>(id), req.path.c_str(), options_.conflictAttempts,
+                   error.what());
+      reply = failure(status::badRequest);
+      httpStatus = 503;
+    } catch (const StorageLost& error) {
+      std::fprintf(stderr, "game-server #%llu %s: database connection lost, answered 503: %s\n",
+                   static_cast<unsigned long long>(id), req.path.c_str(), error.what());
+      reply = failure(status::badRequest);
+      httpStatus = 503;
     } catch (const std::exception& error) {
       // Logged even when quiet: a request that fails this way is a fault to look into.
       std::fprintf(stderr, "game-server #%llu %s failed: %s\n", static_cast<unsigned long long>(id),
@@ -209,6 +227,7 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
     }
   }
   res.status = httpStatus;
+  if (httpStatus == 503) res.set_header("Retry-After", "1");
   res.set_content(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                   "application/json");
   const double elapsed =

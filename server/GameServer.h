@@ -122,6 +122,8 @@ class GameServer {
     int port = 0;                           // 0: any free port
     bool quiet = false;                     // no per-request log lines (load test, benchmark)
     std::function<void(Settings&)> adjust;  // tests change settings before start
+    // Runs of a request that keeps meeting conflicts before it is answered "try again later".
+    int conflictAttempts = 120;
   };
 
   explicit GameServer(Options options);
@@ -147,7 +149,11 @@ class GameServer {
   std::string publicAddress() const;
 
   // Runs one request: body limit, token check (per auth), one transaction around the work,
-  // refusals as failure statuses, one log line. Used by every route, form or multipart.
+  // refusals as failure statuses, one log line. Used by every route, form or multipart. A
+  // request that still conflicts after every run, or whose database connection was lost where
+  // running it again is not safe, is answered HTTP 503 with a Retry-After line: the client takes
+  // it as a failed exchange and offers to send the same request again (a match end is then
+  // answered from its stored reply), where a status in the reply would drop the game's result.
   void serve(const httplib::Request& request, httplib::Response& response, Auth auth,
              const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
              bool database = true);

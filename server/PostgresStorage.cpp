@@ -31,6 +31,7 @@ Result check(PGconn* connection, PGresult* raw, const char* what) {
   if (state == PGRES_COMMAND_OK || state == PGRES_TUPLES_OK) return result;
   const std::string message =
       std::string(what) + ": " + (raw ? PQresultErrorMessage(raw) : PQerrorMessage(connection));
+  if (PQstatus(connection) != CONNECTION_OK) throw StorageLost(message);
   if (raw && retryable(PQresultErrorField(raw, PG_DIAG_SQLSTATE))) throw StorageConflict(message);
   throw std::runtime_error(message);
 }
@@ -182,6 +183,8 @@ class PostgresConnection final : public Connection {
   void holdSchemaLock(bool hold) override {
     exec(hold ? "SELECT pg_advisory_lock(7160218)" : "SELECT pg_advisory_unlock(7160218)");
   }
+
+  bool broken() const override { return PQstatus(connection_) != CONNECTION_OK; }
 
   PGconn* raw() const { return connection_; }
   void setChanges(int changes) { changes_ = changes; }

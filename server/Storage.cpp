@@ -58,14 +58,21 @@ Storage::Lease Storage::acquire() {
 }
 
 void Storage::release(std::unique_ptr<Connection> connection) {
+  const bool keep = connection && !connection->broken();
+  if (!keep) connection.reset();  // closed outside the lock
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (connection)
+    if (keep)
       idle_.push_back(std::move(connection));
     else
       --open_;
   }
   freed_.notify_one();
+}
+
+void Storage::Lease::reconnect() {
+  connection_.reset();
+  connection_ = owner_.connect();
 }
 
 Transaction::~Transaction() {

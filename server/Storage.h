@@ -23,6 +23,12 @@ struct StorageConflict : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The connection to the database server was lost (the server restarted, or ended this session).
+// What the transaction did is gone with it; the connection is not used again.
+struct StorageLost : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // One prepared statement of a back end, owned by its connection's cache.
 class PreparedStatement {
  public:
@@ -108,6 +114,8 @@ class Connection {
   // Serialises the schema migrations of processes starting together (outside a transaction;
   // SQLite's BEGIN IMMEDIATE already does).
   virtual void holdSchemaLock(bool) {}
+  // True once the link to the database server is gone: the pool drops such a connection.
+  virtual bool broken() const { return false; }
 
  protected:
   virtual std::unique_ptr<PreparedStatement> compile(const char* sql) = 0;
@@ -139,13 +147,16 @@ class Storage {
     ~Lease() { owner_.release(std::move(connection_)); }
     Connection& operator*() const { return *connection_; }
     Connection* operator->() const { return connection_.get(); }
+    // Puts a new connection in place of a broken one.
+    void reconnect();
 
    private:
     Storage& owner_;
     std::unique_ptr<Connection> connection_;
   };
 
-  // Waits for a free connection when all `capacity` are in use.
+  // Waits for a free connection when all `capacity` are in use. A broken connection is never
+  // handed out again: it is closed when it comes back and its place opened anew.
   Lease acquire();
   Backend backend() const { return backend_; }
 

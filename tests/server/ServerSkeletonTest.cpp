@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace server_test {
 
@@ -119,6 +121,81 @@ TEST_F(ServerSkeleton, LogLineNamesPathAndStatusButNoSecret) {
   EXPECT_EQ(log.find("CardSecret"), std::string::npos);
   EXPECT_EQ(log.find("CARD4242"), std::string::npos);
   EXPECT_EQ(log.find(login.value("token", "no token")), std::string::npos);
+}
+
+}  // namespace server_test
+
+namespace server_test {
+
+// The database's conflicts as a request meets them: a run that conflicts is rolled back and run
+// again; one still conflicting after every run is answered HTTP 503 with Retry-After (the client
+// offers to send it again), not a status that would drop a game's result. A connection lost
+// before the commit runs the request once more on a new connection.
+TEST_F(ServerSkeleton, ConflictsAndALostConnectionRunTheRequestAgainOrAnswerTryLater) {
+  struct Case {
+    const char* what;
+    int failingRuns;
+    bool lost;  // the failing runs lose the connection instead of conflicting
+    int httpStatus, runs;
+  };
+  const Case cases[] = {{"conflicts twice, then passes", 2, false, 200, 3},
+                        {"conflicts on every run", 100, false, 503, 3},
+                        {"loses its connection once", 1, true, 200, 2},
+                        {"loses its connection twice", 2, true, 503, 2}};
+  server::GameServer::Options options;
+  options.dataDir = folder_.path() + "conflicts";
+  options.database = database_;
+  options.quiet = true;
+  options.conflictAttempts = 3;
+  server::GameServer busy(options);
+  for (const Case& c : cases) {
+    int runs = 0;
+    httplib::Request request;
+    request.path = "/api/game/check_version";
+    httplib::Response response;
+    testing::internal::CaptureStderr();
+    busy.serve(
+        request, response, server::Auth::none,
+        [&](server::Call& call) -> nlohmann::json {
+          // Each run sees a working connection, a new one after a loss.
+          server::Statement probe = call.db.prepare("SELECT COUNT(*) FROM accounts");
+          EXPECT_TRUE(probe.step()) << c.what;
+          if (++runs > c.failingRuns) return {{"status", 0}};
+          if (c.lost) throw server::StorageLost("connection ended");
+          throw server::StorageConflict("held by another");
+        },
+        8192);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runs, c.runs) << c.what;
+    EXPECT_EQ(response.status, c.httpStatus) << c.what;
+    if (c.httpStatus == 503) {
+      EXPECT_EQ(response.get_header_value("Retry-After"), "1") << c.what;
+      EXPECT_NE(log.find(c.lost ? "connection lost" : "still conflicting after 3 runs"),
+                std::string::npos)
+          << c.what << ": " << log;
+    }
+  }
+  EXPECT_EQ(busy.conflictCounts().exhausted, 1u);
+  EXPECT_EQ(busy.conflictCounts().retries, 4u);
+}
+
+// PostgreSQL ends the server's sessions (a restart, an administrator): the pool's connections are
+// broken, and no request after that may fail for it.
+TEST_F(ServerSkeleton, ConnectionsTheDatabaseEndedAreReplaced) {
+  if (database_.empty()) GTEST_SKIP() << "a SQLite file has no server that could end a session";
+  const Player player = newPlayer("rejoin");
+  // Several connections in the pool: requests side by side.
+  std::vector<std::thread> side;
+  for (int i = 0; i < 4; ++i)
+    side.emplace_back([&] { post("/game/get_first_play", "nil", player.token); });
+  for (auto& thread : side) thread.join();
+  const std::string name = database_.substr(database_.rfind('/') + 1);
+  server::runOnce(
+      adminAddress_,
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "'");
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(post("/game/get_first_play", "nil", player.token).value("status", -1), 0) << i;
+  EXPECT_EQ(post("/user/set_first_play", "nil", player.token).value("status", -1), 0);
 }
 
 }  // namespace server_test
