@@ -40,10 +40,19 @@ int64_t coinsOf(Call& call, int64_t accountId) {
 
 int64_t changeCoins(Call& call, int64_t accountId, int64_t delta, const char* reason,
                     const std::string& reference) {
-  const int64_t balance = coinsOf(call, accountId) + delta;
-  if (balance < 0) throw Refusal{status::notEnoughCoins};
-  if (delta == 0) return balance;
-  call.db.prepare("UPDATE accounts SET coin = ? WHERE id = ?").bind(balance).bind(accountId).run();
+  if (delta == 0) return coinsOf(call, accountId);
+  int64_t balance = 0;
+  {
+    // One statement reads and changes the balance; a debit past 0 changes no row.
+    Statement change = call.db.prepare(
+        "UPDATE accounts SET coin = coin + ? WHERE id = ? AND coin + ? >= 0 RETURNING coin");
+    change.bind(delta).bind(accountId).bind(delta);
+    if (!change.step()) {
+      coinsOf(call, accountId);  // notFound when there is no such account
+      throw Refusal{status::notEnoughCoins};
+    }
+    balance = change.integer(0);
+  }
   call.db
       .prepare(
           "INSERT INTO ledger (acct_id, delta, balance, reason, ref, created) "
@@ -77,15 +86,11 @@ int64_t addExperience(Call& call, int64_t accountId, int64_t amount) {
   if (amount <= 0) return 0;
   int64_t before = 0;
   {
-    Statement read = call.db.prepare("SELECT exp FROM accounts WHERE id = ?");
-    read.bind(accountId);
-    if (!read.step()) throw Refusal{status::notFound};
-    before = read.integer(0);
+    Statement add = call.db.prepare("UPDATE accounts SET exp = exp + ? WHERE id = ? RETURNING exp");
+    add.bind(amount).bind(accountId);
+    if (!add.step()) throw Refusal{status::notFound};
+    before = add.integer(0) - amount;
   }
-  call.db.prepare("UPDATE accounts SET exp = exp + ? WHERE id = ?")
-      .bind(amount)
-      .bind(accountId)
-      .run();
   const int gained = levelForExp(before + amount) - levelForExp(before);
   if (gained <= 0) return 0;
   const int64_t coins = static_cast<int64_t>(gained) * call.settings.levelUpCoins;
@@ -144,16 +149,20 @@ Vitality currentVitality(Call& call, int64_t accountId) {
 }
 
 Vitality useVitality(Call& call, int64_t accountId) {
-  Vitality now = currentVitality(call, accountId);
+  const Vitality now = currentVitality(call, accountId);
   if (now.points <= 0) throw Refusal{status::noVitality};
-  // Leaving the full state starts the regeneration clock.
-  if (now.points >= call.settings.vitalityMax)
-    call.db.prepare("UPDATE accounts SET vitality_since = ? WHERE id = ?")
-        .bind(call.now)
-        .bind(accountId)
-        .run();
-  call.db.prepare("UPDATE accounts SET vitality = vitality - 1 WHERE id = ?").bind(accountId).run();
-  return currentVitality(call, accountId);
+  // Leaving the full state starts the regeneration clock: a whole period to the next point.
+  const bool wasFull = now.points >= call.settings.vitalityMax;
+  call.db
+      .prepare(
+          "UPDATE accounts SET vitality = vitality - 1, "
+          "vitality_since = CASE WHEN ? THEN ? ELSE vitality_since END WHERE id = ?")
+      .bind(wasFull ? 1 : 0)
+      .bind(call.now)
+      .bind(accountId)
+      .run();
+  return {now.points - 1,
+          wasFull ? std::max(1, call.settings.vitalityPeriodSeconds) : now.secondsToNext};
 }
 
 void addVitality(Call& call, int64_t accountId, int points) {

@@ -474,10 +474,6 @@ nlohmann::json matchEnd(Call& call) {
   // that time at the fastest scroll, and the score by the rows.
   if (lines > plausibleRows(call.settings, call.now - lastPlay)) throw Refusal{status::implausible};
   if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
-  call.db.prepare("UPDATE accounts SET last_play = ? WHERE id = ?")
-      .bind(call.now)
-      .bind(call.accountId)
-      .run();
 
   nlohmann::json reply = {{"status", status::ok}};
   int64_t gameExp = 0;  // this game's own experience
@@ -516,13 +512,14 @@ nlohmann::json matchEnd(Call& call) {
   levelUpCoins += addExperience(call, call.accountId, gameExp);
   call.db
       .prepare(
-          "UPDATE accounts SET rolls = 0, relives = 0, character_id = ?, "
+          "UPDATE accounts SET last_play = ?, rolls = 0, relives = 0, character_id = ?, "
           "character_show = ?, total_lines = total_lines + ?, "
           "total_mushrooms = total_mushrooms + ?, hiscore = MAX(hiscore, ?), "
           "hilines = MAX(hilines, ?), "
           "wkhiscore = CASE WHEN week = ? THEN MAX(wkhiscore, ?) ELSE ? END, "
           "wkhilines = CASE WHEN week = ? THEN MAX(wkhilines, ?) ELSE ? END, week = ? "
           "WHERE id = ?")
+      .bind(call.now)
       .bind(collection.phrase)
       .bind(static_cast<int64_t>(collection.mask))
       .bind(lines)
