@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/CGameRecording.h"
 #include "app/CReplayPlayer.h"
 #include "app/CReplayRecorder.h"
 #include "engine/audio/AudioEngine.h"
@@ -121,7 +122,7 @@ int runHost(const HostOptions& options) {
   CReplayRecorder recorder;
   CReplayPlayer player;
   const bool replaying = !options.replay.empty();
-  if (replaying || options.mission > 0) useMissionSearchPaths();
+  if (replaying || options.mission > 0) prepareMissionData();
   if (replaying) {
     std::string error;
     if (!player.loadFile(options.replay, error)) {
@@ -133,6 +134,10 @@ int runHost(const HostOptions& options) {
   } else if (options.mission > 0) {
     recorder.start(options.mission);
   }
+  // In the game itself every mission played is recorded as it starts.
+  const bool normalPlay =
+      !options.hostScene && !options.board && !replaying && options.mission <= 0;
+  CGameRecording::setEnabled(normalPlay);
   bool launched = options.hostScene     ? runHostScene()
                   : options.board       ? runBoardScene()
                   : replaying           ? runMissionScene(player.record().mission,
@@ -191,6 +196,7 @@ int runHost(const HostOptions& options) {
     // a recording and its replay reach each of those moments in the same frame.
     const float step = replaying ? player.beforeFrame() : static_cast<float>(dt);
     recorder.beforeFrame(step);
+    CGameRecording::beforeFrame(step);
     director.mainLoop(step);
     if (walk) walker.step(step);
     gameTime += step;
@@ -222,6 +228,7 @@ int runHost(const HostOptions& options) {
     }
   }
 
+  CGameRecording::setEnabled(false);  // the game played last is saved too
   if (recorder.isRecording()) {
     const std::string saved = CReplayRecorder::save(recorder.finish());
     if (!saved.empty()) engine::log("game: this game's replay is %s", saved.c_str());

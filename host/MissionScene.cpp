@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "host/Autoplayer.h"
+#include "tables/LogicTableMgr.h"
 
 namespace host {
 
@@ -46,16 +47,18 @@ bool runMissionScene(int mission, bool autoplay) {
                                            : CGamingScence::ViewObserver());
 }
 
-void useMissionSearchPaths() {
+void prepareMissionData() {
   engine::FileUtils& files = engine::FileUtils::getInstance();
   if (files.getSearchPaths().empty()) {
     files.setSearchPaths({"Pictures", "PicturesLang/Simple", "Fonts/Simple", "music", "Config",
                           "Config/Simple", "MissionData"});
   }
+  // The game loads them as it starts; a board played without them pays no prop its points.
+  LogicTableMgr::getInstance()->load();
 }
 
 bool runMissionScene(int mission, CGamingScence::ViewObserver observer) {
-  useMissionSearchPaths();
+  prepareMissionData();
   engine::Director::getInstance().runWithScene(engine::Scene::create());
   startMission(mission, std::move(observer));
   return CGameManager::getInst()->getCurrentScene() != nullptr;

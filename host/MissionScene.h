@@ -20,9 +20,10 @@ CSingleGameView* missionView();
 // The running mission has ended, and whether it was won.
 bool missionEnded();
 bool missionWon();
-// The game's folders as search paths, unless some are set already. Before a replay's clock
-// starts, so that the tables it reads (the loading tips) are there.
-void useMissionSearchPaths();
+// The game's folders as search paths (unless some are set already) and its tables loaded, as
+// the game itself has them when a mission starts. Before a replay's clock starts, so that what
+// the start reads (the loading tips) is there.
+void prepareMissionData();
 // Runs the scene (with the search paths above); false when nothing could run.
 bool runMissionScene(int mission, bool autoplay);
 bool runMissionScene(int mission, CGamingScence::ViewObserver observer);

@@ -2,7 +2,8 @@
 // engine stepped at fixed 1/60 s frames with the null renderer. The figure is simulated seconds
 // per wall second (the "speedup" counter, on real time): how far ahead of real time a headless game
 // runs. A second benchmark counts the allocations of frames in mid-game with and without the
-// replay recorder (a replaced global operator new counts them): recording must add none.
+// replay recorder, the host's (`--mission`) and the one of normal play (a replaced global
+// operator new counts them): recording must add none.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "app/CGameRecording.h"
 #include "app/CLayerManager.h"
 #include "app/CReplayRecorder.h"
 #include "engine/core/Director.h"
@@ -72,23 +74,31 @@ BENCHMARK(BM_AutoplayMission)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Allocations in `frames` frames of mission 16 after 20 s of autoplay, recorded or not.
-long allocationsInMidGame(bool recorded, int frames) {
+// How a game is recorded: not at all, by the host around `--mission`, or as the game records
+// every mission played in normal play.
+enum class Recording { None, Host, Game };
+
+// Allocations in `frames` frames of mission 16 after 20 s of autoplay.
+long allocationsInMidGame(Recording recording, int frames) {
   setUpEngine();
   engine::Director& director = engine::Director::getInstance();
   director.runWithScene(engine::Scene::create());
   CReplayRecorder recorder;
-  if (recorded) recorder.start(16);
+  if (recording == Recording::Host) recorder.start(16);
+  CGameRecording::setEnabled(recording == Recording::Game);
   host::startMission(16, true);
   auto step = [&] {
     recorder.beforeFrame(kFrame);
+    CGameRecording::beforeFrame(kFrame);
     director.mainLoop(kFrame);
   };
   for (int i = 0; i < 60 * 20; ++i) step();
   const long before = allocations.load();
   for (int i = 0; i < frames; ++i) step();
-  const long counted = allocations.load() - before;
+  long counted = allocations.load() - before;
+  if (recording == Recording::Game && !CGameRecording::isRecording()) counted = -1;
   recorder.finish();
+  CGameRecording::setEnabled(false);  // saves the game into the bench's writable folder
   CLayerManager::getInst()->reset();
   director.reset();
   return counted;
@@ -97,14 +107,18 @@ long allocationsInMidGame(bool recorded, int frames) {
 void BM_RecordingAllocationsPerFrame(benchmark::State& state) {
   constexpr int kFrames = 600;
   long plain = 0;
-  long recorded = 0;
+  long host = 0;
+  long game = 0;
   for (auto _ : state) {
-    plain = allocationsInMidGame(false, kFrames);
-    recorded = allocationsInMidGame(true, kFrames);
+    plain = allocationsInMidGame(Recording::None, kFrames);
+    host = allocationsInMidGame(Recording::Host, kFrames);
+    game = allocationsInMidGame(Recording::Game, kFrames);
   }
+  if (game < 0) state.SkipWithError("the game did not record its mission");
   state.counters["allocs/frame plain"] = static_cast<double>(plain) / kFrames;
-  state.counters["allocs/frame recorded"] = static_cast<double>(recorded) / kFrames;
-  state.counters["added/frame"] = static_cast<double>(recorded - plain) / kFrames;
+  state.counters["allocs/frame recorded"] = static_cast<double>(host) / kFrames;
+  state.counters["added/frame"] = static_cast<double>(host - plain) / kFrames;
+  state.counters["added/frame normal play"] = static_cast<double>(game - plain) / kFrames;
 }
 BENCHMARK(BM_RecordingAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "Game/DataGamingInfo.h"
 #include "Public/Overlays.h"
 #include "account/KeywordShieldMgr.h"
+#include "app/CGameRecording.h"
 #include "app/CGamingScence.h"
 #include "app/CLogicNetSeam.h"
 #include "app/CLogicScene.h"
@@ -69,6 +70,8 @@ CGameManager::eGameState CGameManager::checkNewHand(eGameState state) {
 }
 
 void CGameManager::changeState(eGameState state, int menuLayerId) {
+  // Whatever comes next, a game being recorded ends here.
+  CGameRecording::gameLeft();
   if (CLogicNetSeam* net = CLogicNetSeam::get()) net->clearOutstandingRequests();
   // Every overlay sits on the running scene, which is about to go: close them all now so that
   // none is left pointing into a freed scene.
@@ -101,6 +104,7 @@ void CGameManager::changeState(eGameState state, int menuLayerId) {
       break;
     case eGS_Gaming:
       platform->showToolbar(false);
+      CGameRecording::gameStarting(*CGameDataManager::getInst()->getDataGameStartInfo());
       layer = CGamingScence::create();
       break;
   }
