@@ -54,6 +54,16 @@ bool saveScreen(engine::SdlRenderer& renderer, const std::string& path) {
   return true;
 }
 
+// Frame pixels per window point: 1, but more on a HiDPI screen, where the renderer's output has
+// more pixels than the window has points.
+float pixelsPerPoint(engine::SdlRenderer& renderer) {
+  int points = 0;
+  int height = 0;
+  if (renderer.window()) SDL_GetWindowSize(renderer.window(), &points, &height);
+  const float pixels = renderer.outputSize().width;
+  return points > 0 && pixels > 0 ? pixels / static_cast<float>(points) : 1.0f;
+}
+
 }  // namespace
 
 void followOutputEvent(engine::SdlRenderer& renderer, const SDL_Event& event) {
@@ -75,6 +85,31 @@ void followOutputEvent(engine::SdlRenderer& renderer, const SDL_Event& event) {
     default:
       break;
   }
+}
+
+bool pumpWindowEvents(engine::SdlRenderer* renderer, GameLifecycle& lifecycle, InputMapper& input) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  // SDL delivers typed text only while text input is on: on exactly while a box has focus,
+  // so that M stays the menu key otherwise.
+  bool editing = engine::EditBox::focused() != nullptr;
+  if (editing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    editing ? SDL_StartTextInput() : SDL_StopTextInput();
+  }
+  if (renderer) input.setPixelsPerPoint(pixelsPerPoint(*renderer));
+  bool closed = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) closed = true;
+    if (renderer) {
+      followOutputEvent(*renderer, event);
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        input.setPixelsPerPoint(pixelsPerPoint(*renderer));
+      }
+    }
+    if (event.type == SDL_WINDOWEVENT) lifecycle.windowEvent(event.window.event);
+    input.handle(event, engine::Director::getInstance().getView());
+  }
+  return closed;
 }
 
 int runHost(const HostOptions& options) {
@@ -168,21 +203,7 @@ int runHost(const HostOptions& options) {
   if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
 
   while (!quit) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-      // SDL delivers typed text only while text input is on: on exactly while a box has focus,
-      // so that M stays the menu key otherwise.
-      bool editing = engine::EditBox::focused() != nullptr;
-      if (editing != (SDL_IsTextInputActive() == SDL_TRUE)) {
-        editing ? SDL_StartTextInput() : SDL_StopTextInput();
-      }
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) quit = true;
-        if (sdl) followOutputEvent(*sdl, event);
-        if (event.type == SDL_WINDOWEVENT) lifecycle.windowEvent(event.window.event);
-        input.handle(event, director.getView());
-      }
-    }
+    if (pumpWindowEvents(sdl, lifecycle, input)) quit = true;
     if (quitSignal) quit = true;
 
     double interval = std::max(1e-3, director.getAnimationInterval());

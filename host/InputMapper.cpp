@@ -14,9 +14,10 @@ namespace {
 constexpr int kFinger = 0;
 }
 
-engine::Vec2 InputMapper::toDesign(int windowX, int windowY, const engine::ViewMapping& view) {
-  engine::Vec2 frame(static_cast<float>(windowX),
-                     view.frameSize.height - static_cast<float>(windowY));
+engine::Vec2 InputMapper::toDesign(int windowX, int windowY, const engine::ViewMapping& view,
+                                   float pixelsPerPoint) {
+  engine::Vec2 frame(static_cast<float>(windowX) * pixelsPerPoint,
+                     view.frameSize.height - static_cast<float>(windowY) * pixelsPerPoint);
   return view.frameToDesign(frame);
 }
 
@@ -44,7 +45,7 @@ bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return false;
-      lastPoint_ = toDesign(event.button.x, event.button.y, view);
+      lastPoint_ = mapPoint(event.button.x, event.button.y, view);
       // The letter-box bars show nothing, and a phone has no screen there to touch.
       if (!onScreen(lastPoint_, view)) return false;
       fingerDown_ = true;
@@ -53,13 +54,13 @@ bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view
     case SDL_MOUSEMOTION:
       if (!fingerDown_) return false;
       // A finger dragged off the screen stays on its edge.
-      lastPoint_ = toScreenEdge(toDesign(event.motion.x, event.motion.y, view), view);
+      lastPoint_ = toScreenEdge(mapPoint(event.motion.x, event.motion.y, view), view);
       touches.touchMoved(kFinger, lastPoint_);
       return true;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) return false;
       fingerDown_ = false;
-      lastPoint_ = toScreenEdge(toDesign(event.button.x, event.button.y, view), view);
+      lastPoint_ = toScreenEdge(mapPoint(event.button.x, event.button.y, view), view);
       touches.touchEnded(kFinger, lastPoint_);
       return true;
     case SDL_WINDOWEVENT:

@@ -82,16 +82,21 @@ class InputMapperTest : public ::testing::Test {
 TEST_F(InputMapperTest, LeftButtonDragIsOneFingerAtDesignCoordinates) {
   struct Case {
     ViewMapping view;
+    float pixelsPerPoint;
     SDL_Point down, move, up;
   };
-  // A half-size window, and a square one letter-boxed left and right (scale 5/6, 133 px bars).
+  // A half-size window, a square one letter-boxed left and right (scale 5/6, 133 px bars), and
+  // a HiDPI window of 320 x 480 points drawn on 640 x 960 pixels (its events come in points).
   const Case cases[] = {
-      {showAll(320, 480), {160, 240}, {200, 240}, {200, 0}},
-      {showAll(800, 800), {400, 400}, {400 + 50, 400}, {400 + 50, 0}},
+      {showAll(320, 480), 1, {160, 240}, {200, 240}, {200, 0}},
+      {showAll(800, 800), 1, {400, 400}, {400 + 50, 400}, {400 + 50, 0}},
+      {showAll(640, 960), 2, {160, 240}, {200, 240}, {200, 0}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.view.frameSize.width);
     recorder.events.clear();
-    float scale = c.view.scale;
+    input.setPixelsPerPoint(c.pixelsPerPoint);
+    float scale = c.view.scale / c.pixelsPerPoint;  // design units per window point, inverted
     EXPECT_TRUE(input.handle(mouse(SDL_MOUSEBUTTONDOWN, c.down.x, c.down.y), c.view));
     EXPECT_TRUE(input.handle(mouse(SDL_MOUSEMOTION, c.move.x, c.move.y), c.view));
     EXPECT_TRUE(input.handle(mouse(SDL_MOUSEBUTTONUP, c.up.x, c.up.y), c.view));
