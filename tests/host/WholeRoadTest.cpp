@@ -45,14 +45,12 @@
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_05.h"
 #include "ui/online/CUI01_06.h"
-#include "ui/rewards/CUI02_12.h"
 #include "ui/shop/CCoinsShop.h"
 #include "ui/shop/CHeadImgShop.h"
 #include "ui/shop/CProcessForIap.h"
 #include "ui/shop/CPurchaseController.h"
 #include "ui/shop/CUI01_07.h"
 #include "ui/shop/HeadImgGuideLayer.h"
-#include "ui/social/CEventsPost.h"
 
 namespace {
 
@@ -69,21 +67,6 @@ class WholeRoad : public testing_support::GameAgainstServer {
     GameAgainstServer::SetUp();
   }
   static CBaseUI* layer(int id) { return CLayerManager::getInst()->getLayer(id); }
-  // The hub shows the server's new notices, then the week's tasks, once after a login: closed
-  // as a player closes them.
-  void closeHubPopUps() {
-    ASSERT_TRUE(settle());
-    for (int guard = 0; guard < 4; ++guard) {
-      if (auto* notices = shown<CEventsPost>(eLT_EventsPost)) {
-        tapIn(notices, CEventsPost::kCloseTag);
-      } else if (auto* tasks = shown<CUI02_12>(eLT_WeekReward)) {
-        tapIn(tasks, CUI02_12::kCloseTag);
-      } else {
-        return;
-      }
-      ASSERT_TRUE(settle());
-    }
-  }
   static HeadImgGuideLayer* runningGuide() {
     for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren()) {
       if (auto* guide = dynamic_cast<HeadImgGuideLayer*>(child)) return guide;

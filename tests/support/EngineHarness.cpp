@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
@@ -56,7 +58,10 @@ void EngineHarness::run(engine::Scene* scene) {
 
 engine::Scene* EngineHarness::scene() const { return Director::getInstance().getRunningScene(); }
 
-void EngineHarness::step(float dt) { Director::getInstance().mainLoop(dt); }
+void EngineHarness::step(float dt) {
+  if (route_) route_->beforeFrame();
+  Director::getInstance().mainLoop(dt);
+}
 
 void EngineHarness::stepFrames(int frames) {
   for (int i = 0; i < frames; ++i) step(frameSeconds_);
@@ -93,22 +98,27 @@ bool EngineHarness::stepUntilInRealTime(const std::function<bool()>& condition, 
 }
 
 void EngineHarness::touchDown(int id, Vec2 point) {
+  if (route_) return route_->touchDown(id, point);
   TouchDispatcher::getInstance().touchBegan(id, point);
 }
 
 void EngineHarness::touchMove(int id, Vec2 point) {
+  if (route_) return route_->touchMove(id, point);
   TouchDispatcher::getInstance().touchMoved(id, point);
 }
 
 void EngineHarness::touchUp(int id, Vec2 point) {
+  if (route_) return route_->touchUp(id, point);
   TouchDispatcher::getInstance().touchEnded(id, point);
 }
 
 void EngineHarness::touchCancel(int id, Vec2 point) {
+  if (route_) ADD_FAILURE() << "a cancelled touch has no form on the installed input route";
   TouchDispatcher::getInstance().touchCancelled(id, point);
 }
 
 void EngineHarness::touchesMove(std::initializer_list<std::pair<int, Vec2>> fingers) {
+  if (route_) ADD_FAILURE() << "several fingers have no form on the installed input route";
   std::vector<engine::TouchPoint> points;
   for (const auto& [id, point] : fingers) points.push_back({id, point});
   TouchDispatcher::getInstance().touchesMoved(points);
@@ -133,9 +143,15 @@ void EngineHarness::drag(Vec2 from, Vec2 to, int moves, int id) {
   step(frameSeconds_);
 }
 
-void EngineHarness::backKey() { TouchDispatcher::getInstance().backKey(); }
+void EngineHarness::backKey() {
+  if (route_) return route_->backKey();
+  TouchDispatcher::getInstance().backKey();
+}
 
-void EngineHarness::menuKey() { TouchDispatcher::getInstance().menuKey(); }
+void EngineHarness::menuKey() {
+  if (route_) return route_->menuKey();
+  TouchDispatcher::getInstance().menuKey();
+}
 
 engine::NullRenderer& EngineHarness::renderer() const {
   // boot() installs a null renderer; nothing in the tests replaces it.

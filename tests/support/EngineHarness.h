@@ -30,6 +30,21 @@ struct BootOptions {
   float frameSeconds = 1.0f / 60;
 };
 
+// Where a harness's injected touches and keys go instead of straight to the engine's touch
+// dispatcher: a test of a host turns them into that host's own input events (the desktop's mouse
+// and keys) and lets the host's event handling deliver them.
+class InputRoute {
+ public:
+  virtual ~InputRoute() = default;
+  virtual void touchDown(int id, engine::Vec2 point) = 0;
+  virtual void touchMove(int id, engine::Vec2 point) = 0;
+  virtual void touchUp(int id, engine::Vec2 point) = 0;
+  virtual void backKey() = 0;
+  virtual void menuKey() = 0;
+  // Before each frame the harness steps: the host's event loop has its turn.
+  virtual void beforeFrame() {}
+};
+
 class EngineHarness {
  public:
   EngineHarness();
@@ -71,6 +86,10 @@ class EngineHarness {
   void drag(engine::Vec2 from, engine::Vec2 to, int moves = 4, int id = 0);
   void backKey();
   void menuKey();
+  // Sends the touches, the keys and each frame's start through `route` (not owned; null:
+  // straight to the dispatcher again). Cancelled touches and several fingers at once have no
+  // route: a test that uses them with one installed fails.
+  void setInputRoute(InputRoute* route) { route_ = route; }
 
   engine::NullRenderer& renderer() const;
 
@@ -78,6 +97,7 @@ class EngineHarness {
   TempDir writable_;
   float frameSeconds_ = 1.0f / 60;
   bool booted_ = false;
+  InputRoute* route_ = nullptr;
 };
 
 // --- reading the scene graph (free functions: they need no harness) ---

@@ -1,10 +1,10 @@
 // TutorialPlayer: see TutorialPlayer.h.
 #include "tests/support/TutorialPlayer.h"
 
-#include "Game/CNodeData.h"
 #include "app/CGameManager.h"
 #include "app/CGamingScence.h"
 #include "app/LayerIds.h"
+#include "tests/support/BoardPlay.h"
 #include "tests/support/EngineHarness.h"
 #include "tutorial/CShieldLayer.h"
 #include "tutorial/CTutorialView.h"
@@ -65,26 +65,10 @@ int TutorialPlayer::followThePointers() {
 }
 
 void TutorialPlayer::clearTheBoard() {
-  for (int round = 0; round < 20 && view() != nullptr && view()->getSignal() == kHandOver;
-       ++round) {
-    CNodeData* board = CNodeData::getInst();
-    const int top = board->topRow;
-    for (int y = top; y < top + view()->getVisibleRows(); ++y) {
-      for (int x = 0; x < board->width; ++x) {
-        tagNodeData* cell = board->getNodeData({x, y});
-        if (cell == nullptr || cell->isOpened || cell->isSigned || cell->isBusy) continue;
-        engine::Vec2 at;
-        view()->coordinateToPos(tagCoordinate(x, y), at);
-        if (cell->type == eNT_Mine) {
-          harness_.tap(at);
-        } else {
-          harness_.drag(at, at + engine::Vec2{0, -60});
-        }
-        harness_.stepFor(0.3f);
-      }
-    }
-    harness_.stepFor(1.5f);
-  }
+  testing_support::clearTheBoard(harness_, []() -> CNodeView* {
+    CTutorialView* tutorial = view();
+    return tutorial != nullptr && tutorial->getSignal() == kHandOver ? tutorial : nullptr;
+  });
 }
 
 void TutorialPlayer::finishTheScript() {

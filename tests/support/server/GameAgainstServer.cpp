@@ -30,7 +30,9 @@
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/LedgerCheck.h"
 #include "ui/game/ScoreCount.h"
+#include "ui/rewards/CUI02_12.h"
 #include "ui/shop/CUI01_07.h"
+#include "ui/social/CEventsPost.h"
 
 namespace testing_support {
 
@@ -53,10 +55,15 @@ void GameAgainstServer::startServer() {
 void GameAgainstServer::start() {
   if (!server_) startServer();
   ASSERT_NE(server_, nullptr);
+  ASSERT_TRUE(
+      launch("https://127.0.0.1:" + std::to_string(server_->port()), server_->authorityPath()));
+}
+
+bool GameAgainstServer::launch(const std::string& serverUrl, const std::string& caFile) {
   GameOptions options;
-  options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->port());
-  options.caFile = server_->authorityPath();
-  ASSERT_TRUE(gameMain(options));
+  options.serverUrl = serverUrl;
+  options.caFile = caFile;
+  return gameMain(options);
 }
 
 void GameAgainstServer::startAgain() {
@@ -157,6 +164,20 @@ void GameAgainstServer::tapItem(engine::Node* screen, int tag) {
     return node->getTag() == tag && dynamic_cast<engine::MenuItem*>(node) != nullptr &&
            isShown(node);
   }));
+}
+
+void GameAgainstServer::closeHubPopUps() {
+  ASSERT_TRUE(settle());
+  for (int guard = 0; guard < 4; ++guard) {
+    if (auto* notices = shown<CEventsPost>(eLT_EventsPost)) {
+      tapIn(notices, CEventsPost::kCloseTag);
+    } else if (auto* tasks = shown<CUI02_12>(eLT_WeekReward)) {
+      tapIn(tasks, CUI02_12::kCloseTag);
+    } else {
+      return;
+    }
+    ASSERT_TRUE(settle());
+  }
 }
 
 ScoreCount* GameAgainstServer::playToSettlement(CUI01_07* tools, int score, int rows) {

@@ -45,6 +45,9 @@ class GameAgainstServer : public ::testing::Test {
   // Starts game-server (unless startServer did) and launches the game pointed at it.
   void start();
   void startServer();
+  // The launch itself: the game's entry point with the server's address and authority. A test of
+  // a host launches the game the way that host does.
+  virtual bool launch(const std::string& serverUrl, const std::string& caFile);
   // The game's next launch in this process: the logic state again, as a restart reaches it.
   void startAgain();
 
@@ -95,6 +98,9 @@ class GameAgainstServer : public ::testing::Test {
   bool closeSettlement(ScoreCount* settlement);
   // Taps the shown menu item tagged `tag` anywhere under `screen`.
   void tapItem(engine::Node* screen, int tag);
+  // The online hub shows the server's new notices, then the week's tasks, once after a login:
+  // closed as a player closes them.
+  void closeHubPopUps();
 
   // Another player's client, talking to the server straight: set-up that no screen of this
   // player can do. `post` sends one form to "/api" + `path` (with `token` when given); a reply
