@@ -58,7 +58,15 @@ std::string usage() {
          "  --channel N             publisher channel\n"
          "  --language Simple|Traditional  Traditional: the publisher channel unless --channel\n"
          "  --writable DIR          folder for settings and saved files\n"
-         "  --resources DIR         the game's Resources folder\n";
+         "  --resources DIR         the game's Resources folder\n"
+         "controls in the window (the mouse is one finger on the phone's screen):\n"
+         "  click                   a tap: presses a button; on a board signs a cell as a mine\n"
+         "                          or takes the sign off\n"
+         "  drag                    a slide: on a board digs the cell it starts on; scrolls lists\n"
+         "  hold the button still   a long press (a quarter of a second)\n"
+         "  Escape                  the phone's back key\n"
+         "  F1 or M                 the phone's menu key (M only while no box takes text)\n"
+         "  typing                  into the text box last clicked (Backspace, Return)\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& arguments,
