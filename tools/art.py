@@ -60,7 +60,27 @@ PICTURES = {
     "rank_tod_state_bg.png": lambda: p.panel(620, 900, colour=(250, 245, 225), edge=(170, 120, 40)),
     "rank_yes_state_bg.png": lambda: p.panel(620, 900, colour=(245, 240, 250), edge=(120, 90, 170)),
     "events_post_bg.png": lambda: p.panel(480, 620, colour=(255, 248, 230)),
-    "msg_con_bg.png": lambda: p.panel(400, 110, colour=(250, 250, 255), edge=(120, 140, 200), radius=30),
+    # The message board and the match screen write their names, messages and round results in
+    # white: their boards and bubbles are dark enough for it.
+    "msg_con_bg.png": lambda: p.panel(400, 110, colour=(80, 110, 175), edge=(45, 65, 120), radius=30),
+    "msg_bg.png": lambda: p.panel(620, 900, colour=(70, 90, 140), edge=(40, 50, 90)),
+    "game_score_bg.png": lambda: p.panel(540, 240, colour=(50, 65, 110), edge=(150, 170, 220), radius=20),
+    # The online frame's small pieces: the count badge on a button, the level disc behind the
+    # level digits, the vitality points in a row 36 apart.
+    "tips_Num.png": lambda: p.badge((225, 50, 50), "", 44, 44),
+    "rankChallenge_lvbg.png": lambda: p.badge((120, 90, 200), "", 64, 64),
+    "rankChallenge_x.png": lambda: p.heart(34, 34),
+    # The match screen's start button, the player's way into a round.
+    "game_score_start1.png": lambda: p.button(200, 80, ">", colour=(90, 180, 90)),
+    "game_score_start2.png": lambda: p.button(200, 80, ">", colour=(90, 180, 90), pressed=True),
+    # The lobby's rows stand 100 apart; a row's message count sits on a small disc.
+    "game_list_cellBg2.png": lambda: p.panel(540, 96, colour=(255, 245, 225), edge=(170, 120, 60), radius=18),
+    "game_list_menu_msgBg.png": lambda: p.badge((225, 50, 50), "", 48, 48),
+    # A collected glyph's tile (37 apart in the word row), also the ring over a small head: a
+    # frame that leaves the glyph or the face seen.
+    "collection_bg_01.png": lambda: p.outline(36, 36, (240, 190, 40)),
+    # The mission map's pages: sky above a meadow behind the mission buttons.
+    "ui01_03_bg_03.png": lambda: p.backdrop(640, 960),
     "personal_blood_bg.png": lambda: p.bar(220, 24, (90, 80, 70)),
     "personal_blood.png": lambda: p.bar(200, 18, (220, 70, 60)),
     "public_Error_Btn.png": lambda: p.button(180, 70, "OK"),

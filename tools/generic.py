@@ -69,7 +69,8 @@ def painter(name):
             break
     if re.search(r"digit|number|num_", lower):
         return lambda: p.char_atlas("0123456789:", 47, 58, colour=colour)
-    if re.search(r"effect|light|flash|star|glow|shine|burst|touch", lower):
+    # "star" but not "start": a start or restart button is a button, not a burst.
+    if re.search(r"effect|light|flash|star(?!t)|glow|shine|burst|touch", lower):
         return lambda: p.burst(index % 8, 8, colour=colour, w=100, h=100)
     if re.search(r"btn|button|_bz\d|charge\d|radio|check|_ck", lower):
         return lambda: p.button(150, 64, symbol, colour=colour, pressed=pressed)

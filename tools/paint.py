@@ -295,6 +295,14 @@ def panel(w, h, colour=(250, 236, 200), edge=(150, 100, 50), radius=24, title=No
     return img
 
 
+def outline(w, h, colour, width=5, radius=10):
+    """A rounded frame with nothing inside: what lies under it shows through."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([1, 1, w - 2, h - 2], radius=radius, outline=colour + (255,), width=width)
+    return img
+
+
 def button(w, h, text, colour=(250, 170, 40), pressed=False, disabled=False):
     if disabled:
         colour = (170, 170, 170)
