@@ -14,7 +14,7 @@ import paint as p
 PATTERNS = [
     ("cartoon_%02d.png", 1, 8), ("story_cartoon01_%02d.png", 1, 18), ("story_cartoon02_%02d.png", 1, 3),
     ("story_cartoon03_%02d.png", 1, 9), ("story_cartoon04_%02d.png", 1, 7), ("effect01_00%02d.png", 1, 5), ("effect02_00%02d.png", 1, 6),
-    ("hand_action01_00%02d.png", 1, 17), ("headeffect%d.png", 1, 14), ("lheadeffect%d.png", 1, 12),
+    ("hand_action01_00%02d.png", 1, 17), ("headeffect%d.png", 1, 14), ("lheadeffect%d.png", 1, 14),
     ("light_0000%d.png", 1, 5), ("loading01_00%02d.png", 1, 13), ("menuSlider_%d.png", 0, 10),
     ("netModelBtnFlash_%d.png", 0, 13), ("netmodelBtnStar_%d.png", 0, 17),
     ("pondlet_pay%d.png", 1, 9), ("starEffect_%03d.png", 1, 8), ("strengthen_%02d.png", 1, 14),

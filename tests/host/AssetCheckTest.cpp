@@ -140,6 +140,25 @@ TEST(AssetCheckTest, EveryNameTheCodeUsesHasAnAsset) {
   EXPECT_TRUE(missing.empty()) << "names without an asset:\n" << list;
 }
 
+// Head effect pictures are named by the effect's number at run time, so the scan above sees only
+// the pattern: every effect of the effect table has its small and its large picture.
+TEST(AssetCheckTest, EveryHeadEffectOfTheTableHasItsPictures) {
+  const fs::path resources = fs::path(testing_support::sourceDir()) / "Resources";
+  const std::set<std::string> available = availableNames(resources);
+  const std::string table =
+      testing_support::readWholeFile(resources / "Config" / "head_effect.xml");
+  int effects = 0;
+  for (std::size_t at = table.find("<id>"); at != std::string::npos;
+       at = table.find("<id>", at + 1), ++effects) {
+    const std::string number = std::to_string(std::atoi(table.c_str() + at + 4));
+    for (const char* prefix : {"headeffect", "lheadeffect"}) {
+      const std::string name = prefix + number + ".png";
+      EXPECT_EQ(available.count(name), 1u) << name;
+    }
+  }
+  EXPECT_GE(effects, 14);
+}
+
 // A small checkout: names in code are found in src/, engine/ and host/ alike, names in comments
 // are not code, and a frame of a sheet or a file anywhere under Resources/ is an asset.
 TEST(AssetCheckTest, ListsEachNameOfTheCodeThatHasNoAsset) {
