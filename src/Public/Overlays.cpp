@@ -7,6 +7,7 @@
 #include "Public/CCButton.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace {
 
@@ -77,6 +78,15 @@ void takeEveryTouch(engine::Layer* layer, int priority) {
   layer->setTouchPriority(priority);
   layer->setSwallowsTouches(true);
   layer->setTouchEnabled(true);
+}
+
+engine::Node* takeEveryTouchOverShade(engine::Layer* layer, int priority) {
+  takeEveryTouch(layer, priority);
+  engine::Scale9Sprite* shade = engine::Scale9Sprite::create("tutorial_tips_bg.png");
+  shade->setContentSize({640, 960});
+  shade->setPosition(320, 480);
+  layer->addChild(shade);
+  return shade;
 }
 
 void putButtonsInFront(engine::Node* overlay) {

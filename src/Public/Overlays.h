@@ -61,5 +61,8 @@ void closeTransientOverlays();
 void registerTransientOverlay(void (*freeInstance)());
 // Makes `layer` a modal overlay: it takes every single touch at `priority` and lets none through.
 void takeEveryTouch(engine::Layer* layer, int priority);
+// takeEveryTouch over the pop-ups' full-window shade "tutorial_tips_bg.png", which is returned
+// to hold the pop-up's panel.
+engine::Node* takeEveryTouchOverShade(engine::Layer* layer, int priority);
 // Serves the overlay's buttons before the overlay's own swallowing handler of equal priority.
 void putButtonsInFront(engine::Node* overlay);

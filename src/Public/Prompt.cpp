@@ -7,7 +7,6 @@
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "engine/ui/LabelTTF.h"
-#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 
 Prompt* Prompt::instance(const std::string& text, Operate operate, eLayerTag layerToHide) {
@@ -24,16 +23,7 @@ Prompt::~Prompt() { OverlaySlot<Prompt>::forget(this); }
 bool Prompt::init(const std::string& text, Operate operate, eLayerTag layerToHide) {
   if (!engine::Layer::init()) return false;
   layerToHide_ = layerToHide;
-  setTouchMode(TouchMode::OneByOne);
-  setTouchPriority(kTouchPriority);
-  setSwallowsTouches(true);
-  setTouchEnabled(true);
-
-  engine::Scale9Sprite* shade = engine::Scale9Sprite::create("tutorial_tips_bg.png");
-  shade->setContentSize({640, 960});
-  shade->setAnchorPoint({0.5f, 0.5f});
-  shade->setPosition(320, 480);
-  addChild(shade);
+  engine::Node* shade = takeEveryTouchOverShade(this, kTouchPriority);
 
   engine::Sprite* panel = engine::Sprite::create("pc_pay_bg.png");
   panel->setPosition(320, 480);

@@ -46,13 +46,6 @@ CCButton* addButton(engine::Layer* layer, std::function<void()> pressed, const c
   return button;
 }
 
-void makeModal(engine::Layer* layer, int priority) {
-  layer->setTouchMode(engine::Layer::TouchMode::OneByOne);
-  layer->setTouchPriority(priority);
-  layer->setSwallowsTouches(true);
-  layer->setTouchEnabled(true);
-}
-
 void exitProcess() { PlatformMgr::getInstance().getPlatform()->appExit(); }
 
 }  // namespace
@@ -77,7 +70,7 @@ CExceptionLayer::~CExceptionLayer() { OverlaySlot<CExceptionLayer>::forget(this)
 bool CExceptionLayer::init(const std::string& text, bool exitOnClose) {
   if (!engine::Layer::init()) return false;
   exitOnClose_ = exitOnClose;
-  makeModal(this, kTouchPriority);
+  takeEveryTouch(this, kTouchPriority);
   text_ = addPanel(this, text);
   button_ = addButton(
       this, [this] { close(); }, "public_Error_Btn1.png", "public_Error_Btn2.png", {320, 359},
@@ -127,7 +120,7 @@ bool CReConnectLayer::init(const std::string& text, int retryKind, bool exitOnCl
   if (!engine::Layer::init()) return false;
   retryKind_ = retryKind;
   exitOnClose_ = exitOnClose;
-  makeModal(this, kTouchPriority);
+  takeEveryTouch(this, kTouchPriority);
   text_ = addPanel(this, text);
   buttons_[kRetryTag] = addButton(
       this, [this] { retry(); }, "public_Error_Btn5.png", "public_Error_Btn6.png", {245, 359},

@@ -39,15 +39,7 @@ CardPay::~CardPay() { OverlaySlot<CardPay>::forget(this); }
 
 bool CardPay::init() {
   if (!engine::Layer::init()) return false;
-  setTouchMode(TouchMode::OneByOne);
-  setTouchPriority(kTouchPriority);
-  setSwallowsTouches(true);
-  setTouchEnabled(true);
-  engine::Scale9Sprite* shade = engine::Scale9Sprite::create("tutorial_tips_bg.png");
-  shade->setContentSize({640, 960});
-  shade->setAnchorPoint({0.5f, 0.5f});
-  shade->setPosition(320, 480);
-  addChild(shade);
+  engine::Node* shade = takeEveryTouchOverShade(this, kTouchPriority);
   engine::Sprite* panel = engine::Sprite::create("pay_card_bg.png");
   panel->setPosition(320, 480);
   shade->addChild(panel, 1, kPanelTag);

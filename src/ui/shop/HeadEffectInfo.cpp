@@ -5,7 +5,6 @@
 #include "Public/Overlays.h"
 #include "Public/UIHelpers.h"
 #include "engine/ui/LabelTTF.h"
-#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 #include "tables/LogicTableMgr.h"
 
@@ -23,16 +22,7 @@ HeadEffectInfo::~HeadEffectInfo() { OverlaySlot<HeadEffectInfo>::forget(this); }
 bool HeadEffectInfo::init(int effectId) {
   if (!engine::Layer::init()) return false;
   effectId_ = effectId;
-  setTouchMode(TouchMode::OneByOne);
-  setTouchPriority(kTouchPriority);
-  setSwallowsTouches(true);
-  setTouchEnabled(true);
-
-  if (auto* shade = engine::Scale9Sprite::create("tutorial_tips_bg.png")) {
-    shade->setContentSize({640, 960});
-    shade->setPosition(320, 480);
-    addChild(shade);
-  }
+  takeEveryTouchOverShade(this, kTouchPriority);
   auto* panel = engine::Sprite::create("effect_info_bg.png");
   panel->setPosition(320, 480);
   addChild(panel, 1, kPanelTag);
