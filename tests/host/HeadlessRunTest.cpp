@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Game/CNodeData.h"
 #include "PixelProbe.h"
@@ -19,6 +20,7 @@
 #include "net/MatchRecords.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -37,9 +39,15 @@ bool mentionsMissingContent(const std::string& line) {
 TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
   testing_support::TempDir writable;
   std::string error;
-  auto options = host::parseOptions(
-      {"--headless", "--fast", "--seconds", "60", "--autoplay", "--writable", writable.path()},
-      error);
+  // No server: its version check goes to a port nothing listens on, not to the default address
+  // where a server of this machine may run.
+  const int port = testing_support::closedLoopbackPort();
+  ASSERT_GT(port, 0);
+  const std::string server = "127.0.0.1:" + std::to_string(port);
+  auto options =
+      host::parseOptions({"--headless", "--fast", "--seconds", "60", "--autoplay", "--server",
+                          "https://" + server, "--writable", writable.path()},
+                         error);
   ASSERT_TRUE(options) << error;
   testing_support::LogCapture log;
   const int vitality = CRankChallengeData::instance()->vitality;
@@ -49,6 +57,7 @@ TEST(HeadlessRunTest, GameRunsAMinuteHeadlessWithNoContentMissing) {
     if (mentionsMissingContent(line)) missing += line + "\n";
   }
   EXPECT_TRUE(log.contains("stopped after 60.0 s"));
+  EXPECT_TRUE(log.contains("URL = https://" + server + "/")) << "the version check, refused";
   EXPECT_EQ(log.count("applicationWillEnterForeground = "), 1)
       << "the return to the foreground that comes with the start";
   const std::string foreground = log.firstStartingWith("applicationWillEnterForeground = ");
