@@ -237,9 +237,6 @@ void CList::fillLuckRow(engine::TableViewCell* cell, unsigned idx) {
 }
 
 void CList::openPersonalInfo(eListType type, int playerId) {
-  CCurrPerSonalData* person = CCurrPerSonalData::instance();
-  person->person = strFormat("%d", playerId);
-  person->queryById = -1;
   CLayerManager* layers = CLayerManager::getInst();
   if (type == eLIST_Yesterday || type == eLIST_Today) {
     CLayerJumpBackData::instance()->layerId = eLT_RankState;
@@ -247,7 +244,14 @@ void CList::openPersonalInfo(eListType type, int playerId) {
   } else {
     layers->showUI(eLT_Rank, false);
   }
+  openPersonalInfo(playerId);
+}
+
+void CList::openPersonalInfo(int accountId) {
+  CCurrPerSonalData* person = CCurrPerSonalData::instance();
+  person->person = strFormat("%d", accountId);
   // The marker tells the information screen, while it opens, that the text is an account id.
-  layers->showUI(eLT_PersonalInfo, true);
+  person->queryById = -1;
+  CLayerManager::getInst()->showUI(eLT_PersonalInfo, true);
   person->queryById = 0;
 }

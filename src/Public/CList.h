@@ -36,6 +36,10 @@ class CList : public CBaseUI, public engine::TableViewDataSource, public engine:
   // Fills `cell` for row `idx` (what the table asks for; tests call it directly too).
   void fillCell(engine::TableViewCell* cell, unsigned idx);
 
+  // Shows the personal information of the account with numeric id `accountId` over the screens:
+  // what a head in a list row opens, and the online screens' heads too.
+  static void openPersonalInfo(int accountId);
+
  private:
   void fillRankingRow(engine::Node* background, unsigned idx);
   void fillLuckRow(engine::TableViewCell* cell, unsigned idx);

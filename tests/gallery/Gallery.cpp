@@ -9,6 +9,7 @@
 #include "Game/DataGameParamer.h"
 #include "Game/DataGamingInfo.h"
 #include "Public/CCButton.h"
+#include "Public/CList.h"
 #include "account/CCreateRoleUI.h"
 #include "account/CLoginUI.h"
 #include "app/AppDelegate.h"
@@ -41,7 +42,6 @@
 #include "ui/online/CRankChallenge.h"
 #include "ui/online/CUI01_04.h"
 #include "ui/online/CUI01_06.h"
-#include "ui/online/OnlineUiHelpers.h"
 #include "ui/rewards/CUI02_12.h"
 #include "ui/social/CEventsPost.h"
 #include "ui/social/CMsgBoard.h"
@@ -396,13 +396,13 @@ void Gallery::matches() {
 
 void Gallery::rankings() {
   toMenu(-1);
-  openPersonalInfo(CAccountData::instance()->acctId);
+  CList::openPersonalInfo(CAccountData::instance()->acctId);
   if (waitForScreen<CBaseUI>(eLT_PersonalInfo) != nullptr) {
     settle();
     engine_.stepFor(kSettleSeconds);
     take("online_14_CPersonalInfo", "the player's own profile");
   }
-  openPersonalInfo(alpha_.id);
+  CList::openPersonalInfo(alpha_.id);
   settle();
   engine_.stepFor(kSettleSeconds);
   take("online_14_CPersonalInfo_other", "another player's profile (alpha)");

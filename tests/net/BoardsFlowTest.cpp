@@ -26,7 +26,6 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/UiInspect.h"
 #include "tests/support/server/GameAgainstServer.h"
-#include "ui/online/OnlineUiHelpers.h"
 #include "ui/social/CMsgBoard.h"
 #include "ui/social/CPersonalInfo.h"
 #include "ui/social/CRank.h"
@@ -88,7 +87,7 @@ TEST_F(BoardsFlow, ThreePlayersSeeEachOtherInOrderAndAProfileOpensFromTheBoard) 
   startWithThreePlayers();
   const CAccountData* self = CAccountData::instance();
   // From the own profile the ranking button leads to the rankings.
-  openPersonalInfo(self->acctId);
+  CList::openPersonalInfo(self->acctId);
   auto* profile = waitForScreen<CPersonalInfo>(eLT_PersonalInfo);
   ASSERT_NE(profile, nullptr);
   ASSERT_TRUE(settle());

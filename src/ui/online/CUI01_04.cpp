@@ -5,6 +5,7 @@
 
 #include "Game/CGameDataManager.h"
 #include "Public/CCButton.h"
+#include "Public/CList.h"
 #include "Public/GlobalSchedule.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
@@ -221,8 +222,8 @@ void CUI01_04::fillCell(engine::TableViewCell* cell, unsigned idx) {
   cell->addChild(background, 0, kCellBackgroundTag);
 
   const int opponent = entry.acctId;
-  CCButton* head =
-      headButton(entry.picId, 0.6f, [opponent](engine::Ref*) { openPersonalInfo(opponent); });
+  CCButton* head = headButton(entry.picId, 0.6f,
+                              [opponent](engine::Ref*) { CList::openPersonalInfo(opponent); });
   head->setPosition(50, 58);
   cell->addChild(head, 2, kCellHeadTag);
   if (entry.messageCount > 0) {

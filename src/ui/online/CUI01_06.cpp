@@ -3,6 +3,7 @@
 
 #include "Game/CGameDataManager.h"
 #include "Public/CCButton.h"
+#include "Public/CList.h"
 #include "Public/UIHelpers.h"
 #include "app/CLayerManager.h"
 #include "engine/core/Log.h"
@@ -123,11 +124,11 @@ void CUI01_06::buildDynamic() {
   const int self = CAccountData::instance()->acctId;
   const int opponent = std::atoi(match->opponentId.c_str());
   CCButton* ownHead = headButton(CAccountData::instance()->picId, 1,
-                                 [self](engine::Ref*) { openPersonalInfo(self); });
+                                 [self](engine::Ref*) { CList::openPersonalInfo(self); });
   ownHead->setPosition(160, 682);
   addChild(ownHead, 2);
-  CCButton* theirHead =
-      headButton(match->opponentPicId, 1, [opponent](engine::Ref*) { openPersonalInfo(opponent); });
+  CCButton* theirHead = headButton(match->opponentPicId, 1,
+                                   [opponent](engine::Ref*) { CList::openPersonalInfo(opponent); });
   theirHead->setPosition(483, 682);
   addChild(theirHead, 2);
   CGameDataManager::getInst()->getDataMatchGameInfo()->matchId = match->matchId;

@@ -3,10 +3,8 @@
 
 #include "Public/CCButton.h"
 #include "Public/UIHelpers.h"
-#include "app/CLayerManager.h"
 #include "app/CStringManager.h"
 #include "engine/ui/Sprite.h"
-#include "net/MatchRecords.h"
 
 std::string onlineText(const char* key) { return CStringManager::getInst()->getString(key); }
 
@@ -17,15 +15,6 @@ CCButton* headButton(int picId, float scale, std::function<void(engine::Ref*)> p
     button->setImageForState(head, CCButton::kStateNormal);
   }
   return button;
-}
-
-void openPersonalInfo(int accountId) {
-  CCurrPerSonalData* person = CCurrPerSonalData::instance();
-  person->person = strFormat("%d", accountId);
-  // The marker tells the information screen, while it opens, that the text is an account id.
-  person->queryById = -1;
-  CLayerManager::getInst()->showUI(eLT_PersonalInfo, true);
-  person->queryById = 0;
 }
 
 void removeTagged(engine::Node* parent, int tag) {

@@ -167,7 +167,7 @@ void RankStateLayer::openPanel(int p) {
   if (player < 0) return;
   CLayerJumpBackData::instance()->layerId = eLT_RankState;
   CLayerManager::getInst()->showUI(eLT_RankState, false);
-  openPersonalInfo(player);
+  CList::openPersonalInfo(player);
 }
 
 void RankStateLayer::switchDay() {
