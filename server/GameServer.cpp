@@ -132,7 +132,8 @@ nlohmann::json GameServer::runWithoutStorage(const httplib::Request& req,
 }
 
 nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
-                                        const std::function<nlohmann::json(Call&)>& work) {
+                                        const std::function<nlohmann::json(Call&)>& work,
+                                        Locking locking) {
   const bool multipart = req.is_multipart_form_data();
   const FormBody form = multipart ? FormBody() : FormBody::parse(req.body);
   Storage::Lease lease = storage_->acquire();
@@ -147,8 +148,14 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
     try {
       if (clock_.stale()) clock_.sync(*lease);
       Call call(req, form, *this, *lease, now());
-      Transaction transaction(*lease);
+      const bool byAccount =
+          locking == Locking::account && call.db.backend() == Backend::postgresql;
+      Transaction transaction(*lease, byAccount ? Isolation::rowLocks : Isolation::serializable);
       if (auth != Auth::none) checkToken(call, auth);
+      if (byAccount && call.accountId != 0)
+        call.db.prepare("SELECT id FROM accounts WHERE id = ? FOR UPDATE")
+            .bind(call.accountId)
+            .run();
       nlohmann::json reply = work(call);
       if (!reply.contains("status")) reply["status"] = status::ok;
       committing = true;
@@ -193,7 +200,7 @@ void GameServer::checkToken(Call& call, Auth auth) {
 
 void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth auth,
                        const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
-                       bool database) {
+                       bool database, Locking locking) {
   const auto started = std::chrono::steady_clock::now();
   const uint64_t id = nextRequestId_++;
   nlohmann::json reply;
@@ -203,7 +210,7 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
     httpStatus = 413;
   } else {
     try {
-      reply = database || auth != Auth::none ? runWithRetry(req, auth, work)
+      reply = database || auth != Auth::none ? runWithRetry(req, auth, work, locking)
                                              : runWithoutStorage(req, work);
     } catch (const Refusal& refusal) {
       reply = failure(refusal.code);
@@ -265,11 +272,13 @@ void GameServer::installRoutes() {
     const Handler handler = route.handler;
     const Auth auth = route.auth;
     const bool database = route.database;
-    http_->Post(
-        std::string("/api") + route.path,
-        [this, handler, auth, database](const httplib::Request& req, httplib::Response& res) {
-          serve(req, res, auth, handler, static_cast<size_t>(settings_.bodyMaxBytes), database);
-        });
+    const Locking locking = route.locking;
+    http_->Post(std::string("/api") + route.path,
+                [this, handler, auth, database, locking](const httplib::Request& req,
+                                                         httplib::Response& res) {
+                  serve(req, res, auth, handler, static_cast<size_t>(settings_.bodyMaxBytes),
+                        database, locking);
+                });
   }
   installUploadRoutes(*this, *http_);
   installProviderRoutes(*this, *http_);

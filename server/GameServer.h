@@ -96,11 +96,19 @@ using Handler = nlohmann::json (*)(Call&);
 
 enum class Auth { none, required, optional };
 
+// How a route's transaction holds against concurrent requests. serializable: any read-then-write.
+// account: every row the handler reads to decide a write is its own account's, or a row it
+// updates in place (which fails the request and runs it again if another changed it first), or a
+// count it only adds to; the transaction locks the account's row first, so two requests of one
+// account run one after the other, and otherwise takes no read locks (Isolation::rowLocks).
+enum class Locking { serializable, account };
+
 struct Route {
   const char* path;  // below "/api"
   Auth auth;         // required: the token line must name a live session
   Handler handler;
   bool database = true;  // false: the handler touches no table and runs outside a transaction
+  Locking locking = Locking::serializable;
 };
 
 // Each group of handlers adds its routes.
@@ -155,8 +163,8 @@ class GameServer {
   // it as a failed exchange and offers to send the same request again (a match end is then
   // answered from its stored reply), where a status in the reply would drop the game's result.
   void serve(const httplib::Request& request, httplib::Response& response, Auth auth,
-             const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
-             bool database = true);
+             const std::function<nlohmann::json(Call&)>& work, size_t maxBody, bool database = true,
+             Locking locking = Locking::serializable);
 
   // The database's time (SharedClock) plus advanceClock()'s offset.
   int64_t now() const;
@@ -175,7 +183,7 @@ class GameServer {
  private:
   void installRoutes();
   nlohmann::json runWithRetry(const httplib::Request& req, Auth auth,
-                              const std::function<nlohmann::json(Call&)>& work);
+                              const std::function<nlohmann::json(Call&)>& work, Locking locking);
   nlohmann::json runWithoutStorage(const httplib::Request& req,
                                    const std::function<nlohmann::json(Call&)>& work);
   static void checkToken(Call& call, Auth auth);

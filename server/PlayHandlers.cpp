@@ -671,6 +671,10 @@ void addPlayRoutes(std::vector<Route>& routes) {
                                   {"/user/set_first_play", Auth::required, setFirstPlay},
                                   {"/user/get_user_character", Auth::required, collectedWord},
                               });
+  // The match end writes its own account's rows, the match row and the opponent's account row
+  // (updated in place), and adds to the rank class's bucket counts: its account's lock holds it.
+  for (Route& route : routes)
+    if (route.handler == matchEnd) route.locking = Locking::account;
 }
 
 }  // namespace server

@@ -153,7 +153,10 @@ class PostgresConnection final : public Connection {
     changes_ = std::atoi(PQcmdTuples(result.get()));
   }
   int changes() const override { return changes_; }
-  void begin() override { exec("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+  void begin(Isolation isolation) override {
+    exec(isolation == Isolation::rowLocks ? "BEGIN ISOLATION LEVEL REPEATABLE READ"
+                                          : "BEGIN ISOLATION LEVEL SERIALIZABLE");
+  }
   // The server's clock as it reads now (now() would be the transaction's start).
   int64_t clockMillis() override {
     Statement clock =

@@ -104,7 +104,7 @@ class SqliteConnection final : public Connection {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
   }
-  void begin() override {
+  void begin(Isolation) override {
     busySince_ = {};
     exec("BEGIN IMMEDIATE");
   }

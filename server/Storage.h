@@ -88,6 +88,14 @@ class Statement {
 
 enum class Backend { sqlite, postgresql };
 
+// How a transaction holds against others. serializable: every read-then-write holds (SQLite takes
+// its write lock at the start; PostgreSQL runs SERIALIZABLE, whose page-level read locks also make
+// unrelated writers of one index page conflict). rowLocks: for a request whose writes are guarded
+// by row locks it takes itself and by updates in place (PostgreSQL runs REPEATABLE READ, where a
+// row changed by another since the snapshot fails the update and the request runs again; SQLite
+// as serializable).
+enum class Isolation { serializable, rowLocks };
+
 // One connection to the database; used by one thread at a time.
 class Connection {
  public:
@@ -100,8 +108,9 @@ class Connection {
   // Rows changed by the last write.
   virtual int changes() const = 0;
   // A transaction that takes its write locks at the start on SQLite and is serialisable on
-  // PostgreSQL, so a read-then-write inside it holds with other connections and processes.
-  virtual void begin() = 0;
+  // PostgreSQL (or holds by row locks, see Isolation), so a read-then-write inside it holds with
+  // other connections and processes.
+  virtual void begin(Isolation isolation) = 0;
   void commit() { exec("COMMIT"); }
   void rollback() { exec("ROLLBACK"); }
   // The database's wall clock in milliseconds since 1970: the one clock of every process that
@@ -185,7 +194,10 @@ int latestSchemaVersion();
 // Begins on construction; rolls back on destruction unless committed.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+  explicit Transaction(Connection& connection, Isolation isolation = Isolation::serializable)
+      : connection_(connection) {
+    connection_.begin(isolation);
+  }
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -154,6 +154,38 @@ TEST_F(ClusterRaces, BothPlayersEndsOfOneRoundAtOnceArePlayedOnce) {
   }
 }
 
+// One player's rank games arriving at three processes at once: a match end takes its account's
+// lock instead of a serialisable snapshot, so each game must still count once (a copy sent again
+// gets the stored reply), the day's best must be the best of them and the class's bucket counts
+// must hold the player once.
+TEST_F(ClusterRaces, OnePlayersRankGamesAtOnceCountOnceEach) {
+  settings_["vitality_max"] = 1000000000;  // every rank game may use a point
+  startCluster(3);
+  const Player player = newPlayer("racer");
+  constexpr int kCopies = kClients / 2;  // of one game; the other half are games of their own
+  const std::string repeated = matchEndBody(0, 1000, 20, 4, 0);
+  Answers answers;
+  std::vector<nlohmann::json> copies(kCopies);
+  runTogether(kClients, [&](int i) {
+    const nlohmann::json reply =
+        i < kCopies
+            ? post("/game/match_end", repeated, player.token)
+            : post("/game/match_end", matchEndBody(0, 1000 + 100 * i, 20, 4, i), player.token);
+    answers.add(reply);
+    if (i < kCopies) copies[i] = reply;
+  });
+  EXPECT_EQ(answers[0], kClients) << answers.describe();
+  for (const nlohmann::json& copy : copies) EXPECT_EQ(copy, copies[0]);
+  constexpr int kGames = kClients - kCopies + 1;
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ledger WHERE acct_id = ? AND reason = 'game'", player.id),
+            kGames);
+  EXPECT_EQ(scalar("SELECT exp FROM accounts WHERE id = ?", player.id), 10 * kGames);
+  EXPECT_EQ(scalar("SELECT score FROM rank_entries WHERE acct_id = ?", player.id),
+            1000 + 100 * (kClients - 1));
+  for (int64_t level = 0; level < 5; ++level)
+    EXPECT_EQ(scalar("SELECT SUM(players) FROM rank_counts WHERE level = ?", level), 1) << level;
+}
+
 TEST_F(ClusterRaces, SpendingRacingPurchasesNeverTakesTheBalanceBelowZero) {
   settings_["starting_coins"] = 100;
   startCluster(3);
