@@ -76,6 +76,9 @@ PICTURES = {
     # The lobby's rows stand 100 apart; a row's message count sits on a small disc.
     "game_list_cellBg2.png": lambda: p.panel(540, 96, colour=(255, 245, 225), edge=(170, 120, 60), radius=18),
     "game_list_menu_msgBg.png": lambda: p.badge((225, 50, 50), "", 48, 48),
+    # Role creation: the frame round the chosen head and round the other one.
+    "register_login_checkbox_02_yes.png": lambda: p.outline(136, 136, (250, 200, 40), width=8, radius=14),
+    "register_login_checkbox_02_no.png": lambda: p.outline(136, 136, (170, 170, 170), width=4, radius=14),
     # A collected glyph's tile (37 apart in the word row), also the ring over a small head: a
     # frame that leaves the glyph or the face seen.
     "collection_bg_01.png": lambda: p.outline(36, 36, (240, 190, 40)),

@@ -77,5 +77,6 @@ def fonts(resources):
         ("singleGameResult", glyph_set(ASCII), 48, (255, 220, 60), 3, (120, 50, 10)),
         ("strengthen_font", glyph_set(ASCII, strings), 28, (255, 255, 255), 0, (0, 0, 0)),
         ("tishi", glyph_set(ASCII, strings), 28, (255, 255, 255), 1, (60, 30, 10)),
-        ("story_fnt", glyph_set(ASCII, story), 30, (60, 40, 20), 0, (0, 0, 0)),
+        # Stories are told on the tutorial's dark mask.
+        ("story_fnt", glyph_set(ASCII, story), 30, (255, 240, 200), 1, (60, 40, 20)),
     ]

@@ -34,7 +34,8 @@ bool CollectedWord::init() {
       std::to_string(words->getFontCount() * CCollectionsManager::kCoinsPerGlyph));
   auto* line = engine::LabelTTF::create(reward, "Helvetica", 27);
   line->setAnchorPoint({0, 0.5f});
-  line->setColor({128, 63, 24});
+  // Light with a brown edge: the line stands on the dark board behind the phrase.
+  line->setColor({255, 225, 140});
   line->enableStroke({128, 63, 24}, 1);
   line->setPosition(260, 597);
   addChild(line, 2, kRewardTag);
