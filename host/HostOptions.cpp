@@ -63,6 +63,7 @@ std::string usage() {
          "  click                   a tap: presses a button; on a board signs a cell as a mine\n"
          "                          or takes the sign off\n"
          "  drag                    a slide: on a board digs the cell it starts on; scrolls lists\n"
+         "  wheel                   scrolls the list under the pointer\n"
          "  hold the button still   a long press (a quarter of a second)\n"
          "  Escape                  the phone's back key\n"
          "  F1 or M                 the phone's menu key (M only while no box takes text)\n"

@@ -4,14 +4,40 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ScrollView.h"
 
 namespace host {
 
 namespace {
 constexpr int kFinger = 0;
+// Design points a list moves for one notch of the wheel: about a row of the game's lists.
+constexpr float kWheelStep = 80;
+
+// The scroll views in the tree under `node`, in drawing order (the last one drawn on top).
+void collectScrollViews(engine::Node* node, std::vector<engine::ScrollView*>& views) {
+  if (auto* view = dynamic_cast<engine::ScrollView*>(node)) views.push_back(view);
+  for (engine::Node* child : node->getChildren()) collectScrollViews(child, views);
+}
+}  // namespace
+
+bool InputMapper::scrollListAt(engine::Vec2 design, float down, float right) {
+  engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+  if (!scene) return false;
+  std::vector<engine::ScrollView*> views;
+  collectScrollViews(scene, views);
+  for (auto view = views.rbegin(); view != views.rend(); ++view) {
+    // A finger dragged up by a notch shows the rows below; dragged left, the columns beyond.
+    const bool sideways = (*view)->getDirection() == engine::ScrollView::Direction::Horizontal;
+    const engine::Vec2 delta = sideways ? engine::Vec2(-(down + right) * kWheelStep, 0)
+                                        : engine::Vec2(-right * kWheelStep, down * kWheelStep);
+    if ((*view)->scrollByWheel(design, delta)) return true;
+  }
+  return false;
 }
 
 engine::Vec2 InputMapper::toDesign(int windowX, int windowY, const engine::ViewMapping& view,
@@ -63,6 +89,13 @@ bool InputMapper::handle(const SDL_Event& event, const engine::ViewMapping& view
       lastPoint_ = toScreenEdge(mapPoint(event.button.x, event.button.y, view), view);
       touches.touchEnded(kFinger, lastPoint_);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (fingerDown_) return false;  // the list follows the finger meanwhile
+      const engine::Vec2 at = mapPoint(event.wheel.mouseX, event.wheel.mouseY, view);
+      if (!onScreen(at, view)) return false;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      return scrollListAt(at, -event.wheel.preciseY * flip, event.wheel.preciseX * flip);
+    }
     case SDL_WINDOWEVENT:
       // A finger cannot stay down while the window is gone; the game must not wait for its end.
       if (fingerDown_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||

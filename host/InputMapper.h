@@ -2,7 +2,8 @@
 // finger 0 at design coordinates (through the show-all mapping, at any window size and pixel
 // density; a press on a letter-box bar is no touch, and a dragged finger stays on the design
 // area's edge), so a click is a tap, a drag a slide and a held button a long press. Escape is the
-// back key, F1 or M the menu key, typed text goes to the focused edit box.
+// back key, F1 or M the menu key, typed text goes to the focused edit box. The wheel scrolls the
+// list under the pointer as a drag would (never the board: it is no list).
 #pragma once
 
 #include <functional>
@@ -44,6 +45,10 @@ class InputMapper {
   engine::Vec2 mapPoint(int windowX, int windowY, const engine::ViewMapping& view) const {
     return toDesign(windowX, windowY, view, pixelsPerPoint_);
   }
+
+  // The wheel's notches (`down` toward a list's later rows, `right` toward its right) to the
+  // front-most list under the design point; true when one took them.
+  static bool scrollListAt(engine::Vec2 design, float down, float right);
 
   bool fingerDown_ = false;
   float pixelsPerPoint_ = 1;

@@ -164,6 +164,16 @@ bool ScrollView::onTouchBegan(Touch* touch) {
   return true;
 }
 
+bool ScrollView::scrollByWheel(Vec2 worldPoint, Vec2 delta) {
+  if (!touchEnabled_ || dragging_ || !isRunning()) return false;
+  if (!isShownAt(worldPoint) || !containsWorldPoint(worldPoint)) return false;
+  if (direction_ == Direction::Vertical) delta.x = 0;
+  if (direction_ == Direction::Horizontal) delta.y = 0;
+  stopAnimatedScroll();
+  applyOffset(clampedOffset(getContentOffset() + delta));
+  return true;
+}
+
 void ScrollView::onTouchMoved(Touch* touch) {
   if (!dragging_ || touch->getId() != touchId_) return;
   Vec2 point = convertToNodeSpace(touch->getLocation());

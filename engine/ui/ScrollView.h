@@ -77,6 +77,11 @@ class ScrollView : public Node, public TargetedTouchDelegate {
   void onExit() override;
   void visit(VisitState& state) override;
 
+  // A mouse wheel turned over the view (a desktop's form of a drag): the content moves as a
+  // finger dragged by `delta` points along the view's direction would move it, kept in range, when
+  // the view would take a touch at `worldPoint` and none is dragging it. True when it took it.
+  bool scrollByWheel(Vec2 worldPoint, Vec2 delta);
+
   bool onTouchBegan(Touch* touch) override;
   void onTouchMoved(Touch* touch) override;
   void onTouchEnded(Touch* touch) override;

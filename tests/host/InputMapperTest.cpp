@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/support/EngineHarness.h"
 
 using namespace engine;
@@ -143,6 +144,50 @@ TEST_F(InputMapperTest, OtherButtonsAreNoFingerAndLosingTheWindowCancelsTheTouch
   ASSERT_EQ(recorder.events.size(), 2u);
   EXPECT_EQ(recorder.events[1].first, 'c');
   EXPECT_FALSE(input.fingerDown());
+}
+
+TEST_F(InputMapperTest, TheWheelScrollsTheListUnderThePointerAsADragWould) {
+  // A list of 300 x 300 points at (100, 100) over 900 points of rows, shown from its top.
+  ViewMapping view = showAll(320, 480);  // half size: window point = design point / 2
+  Scene* scene = Scene::create();
+  ScrollView* list = ScrollView::create(Size(300, 300));
+  list->setDirection(ScrollView::Direction::Vertical);
+  list->setPosition({100, 100});
+  list->setContainerSize(Size(300, 900));
+  list->setContentOffset(list->minContainerOffset());
+  scene->addChild(list);
+  harness.run(scene);
+  auto wheel = [&](int x, int y, float notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.mouseX = x;
+    event.wheel.mouseY = y;
+    event.wheel.preciseY = notches;  // positive: away from the person, toward the top
+    return input.handle(event, view);
+  };
+  struct Step {
+    int x, y;
+    float notches;
+    bool taken;
+    float offsetY;
+  };
+  const Step steps[] = {
+      {125, 365, -1, true, -600 + 80},   // over the list, toward the person: the rows below
+      {125, 365, -2, true, -600 + 240},  //
+      {125, 365, 10, true, -600},        // back up, no further than the top
+      {20, 20, -1, false, -600},         // beside the list: nothing to scroll
+      {125, 365, -20, true, 0},          // down to its last rows, no further
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.notches);
+    EXPECT_EQ(wheel(step.x, step.y, step.notches), step.taken);
+    EXPECT_NEAR(list->getContentOffset().y, step.offsetY, 1e-3);
+  }
+  // While the button is down the list follows the finger, not the wheel.
+  input.handle(mouse(SDL_MOUSEBUTTONDOWN, 125, 365), view);
+  EXPECT_FALSE(wheel(125, 365, 1));
+  EXPECT_NEAR(list->getContentOffset().y, 0, 1e-3);
+  input.handle(mouse(SDL_MOUSEBUTTONUP, 125, 365), view);
 }
 
 TEST_F(InputMapperTest, EscapeIsBackAndF1OrMIsMenuUnlessTyping) {
