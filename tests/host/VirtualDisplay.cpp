@@ -43,10 +43,11 @@ bool VirtualDisplay::start(const std::string& logPath, std::string& why) {
     why = "no pipe for Xvfb's display number";
     return false;
   }
-  // With -displayfd Xvfb takes the first free display and writes its number once it listens.
-  const bool started = server_.start(
-      {program, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-      logPath, {}, channel[1]);
+  // With -displayfd Xvfb takes the first free display and writes its number once it listens;
+  // with -terminate it ends when its last client goes, even if this process dies unawares.
+  const bool started = server_.start({program, "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp", "-terminate"},
+                                     logPath, {}, channel[1]);
   ::close(channel[1]);
   std::string number;
   pollfd wait{channel[0], POLLIN, 0};
