@@ -63,10 +63,12 @@ CBaseUI* layer(int id) { return CLayerManager::getInst()->getLayer(id); }
 void Gallery::open(engine::Size frameSize) {
   bootOptions.frameSize = frameSize;
   SetUp();
-  // Other players of the seeding all register from loopback.
+  // Other players of the seeding all register from loopback, and alpha's messages follow each
+  // other at once.
   serverOptions.adjust = [](server::Settings& settings) {
     settings.passwordIterations = 1000;
     settings.accountCreationsPerAddress = 1000;
+    settings.messageMinIntervalSeconds = 0;
   };
 }
 
