@@ -16,6 +16,11 @@ class FormBody {
   // written. The first occurrence of a repeated name wins.
   static FormBody parse(std::string_view body);
 
+  // A field of a multipart form; like parse, the first of a repeated name wins.
+  void add(std::string name, std::string value) {
+    fields_.emplace(std::move(name), std::move(value));
+  }
+
   const std::string* find(const std::string& name) const;
   size_t size() const { return fields_.size(); }
 

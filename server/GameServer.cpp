@@ -134,8 +134,14 @@ nlohmann::json GameServer::runWithoutStorage(const httplib::Request& req,
 nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
                                         const std::function<nlohmann::json(Call&)>& work,
                                         Locking locking) {
-  const bool multipart = req.is_multipart_form_data();
-  const FormBody form = multipart ? FormBody() : FormBody::parse(req.body);
+  // A multipart form's fields (its parts without a file name) read as a form body's would.
+  FormBody form;
+  if (req.is_multipart_form_data()) {
+    for (const auto& [name, part] : req.files)
+      if (part.filename.empty()) form.add(name, part.content);
+  } else {
+    form = FormBody::parse(req.body);
+  }
   Storage::Lease lease = storage_->acquire();
   bool reconnected = false;
   // A conflict rolls the whole request back, so running it again sees the other's result.

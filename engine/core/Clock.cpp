@@ -32,6 +32,8 @@ std::tm Clock::localTime() {
 
 void Clock::setSource(std::function<WallTime()> source) { sourceSlot() = std::move(source); }
 
+std::function<WallTime()> Clock::getSource() { return sourceSlot(); }
+
 void Clock::setFixed(std::time_t seconds) {
   fixedTime = {seconds, 0};
   sourceSlot() = [] { return fixedTime; };

@@ -23,6 +23,8 @@ class Clock {
 
   // Replaces the system clock; pass {} to return to it.
   static void setSource(std::function<WallTime()> source);
+  // The source installed now (empty: the system clock), to put back later.
+  static std::function<WallTime()> getSource();
   // Convenience for tests: a clock fixed at `seconds` (advance it with advance()).
   static void setFixed(std::time_t seconds);
   static void advance(double seconds);

@@ -165,6 +165,7 @@ void Director::end() {
 
 void Director::mainLoop(float dt) {
   if (!animating_) return;
+  if (frameObserver_ != nullptr) frameObserver_->frameStarting(dt);
   inFrame_ = true;
   if (paused_) {
     scheduler_->runHandedOverWork();

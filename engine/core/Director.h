@@ -33,9 +33,21 @@ struct ViewMapping {
   bool operator==(const ViewMapping&) const = default;
 };
 
+// Hears each frame's step just before the frame runs, so that the same steps can be given again
+// later: a replay recorder listens here.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void frameStarting(float dt) = 0;
+};
+
 class Director {
  public:
   static Director& getInstance();
+
+  // One observer at a time (null: none); it must outlive its registration.
+  void setFrameObserver(FrameObserver* observer) { frameObserver_ = observer; }
+  FrameObserver* getFrameObserver() const { return frameObserver_; }
 
   // --- scenes ---
   void runWithScene(Scene* scene);
@@ -107,6 +119,7 @@ class Director {
   double animationInterval_ = 1.0 / 60;
   unsigned long frames_ = 0;
   bool inFrame_ = false;
+  FrameObserver* frameObserver_ = nullptr;
   ViewMapping view_;
   DrawList drawList_;
   RefPtr<Scene> running_;

@@ -10,6 +10,7 @@
 #include "app/CLogicNetSeam.h"
 #include "app/CLogicScene.h"
 #include "app/CLogoScene.h"
+#include "app/CMatchReplay.h"
 #include "app/CMenuScene.h"
 #include "app/CSoundManager.h"
 #include "app/Platform.h"
@@ -127,6 +128,8 @@ void CGameManager::msgStartGame() {
   if (kind >= 0 && kind < 5) {
     CGameDataManager::getInst()->getDataGameParamer()->parseMatchType(kMatchTypeOfKind[kind]);
   }
+  // A match game is recorded from here to its match end, which carries the replay.
+  CMatchReplay::gameStarting();
   changeState(eGS_Gaming, -1);
 }
 

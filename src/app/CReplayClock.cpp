@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "Game/CGameDataManager.h"
 #include "app/CReplayRecord.h"
@@ -15,6 +16,12 @@ namespace {
 
 int64_t startMicroseconds = 0;
 int64_t playedMicroseconds = 0;
+bool running = false;
+// The source before the game's own clock took over (a test's fixed clock): given back at the end.
+std::function<engine::WallTime()>& previousSource() {
+  static std::function<engine::WallTime()> source;
+  return source;
+}
 
 }  // namespace
 
@@ -33,6 +40,8 @@ void CReplayClock::start(const CReplayRecord& record) {
   const int tips = CStringManager::getInst()->getInt("Tishi_Num");
   CProgressData::instance()->tipIndex =
       tips > 0 ? static_cast<unsigned>((record.seed % tips + tips) % tips) : 0;
+  if (!running) previousSource() = engine::Clock::getSource();
+  running = true;
   engine::Clock::setSource([] {
     const int64_t now = startMicroseconds + playedMicroseconds;
     return engine::WallTime{static_cast<std::time_t>(now / 1000000),
@@ -44,4 +53,9 @@ void CReplayClock::advance(float seconds) {
   playedMicroseconds += std::llround(static_cast<double>(seconds) * 1e6);
 }
 
-void CReplayClock::stop() { engine::Clock::setSource({}); }
+void CReplayClock::stop() {
+  if (!running) return;
+  running = false;
+  engine::Clock::setSource(std::move(previousSource()));
+  previousSource() = {};
+}

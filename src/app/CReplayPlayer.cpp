@@ -7,6 +7,7 @@
 
 #include "Game/CEditView.h"
 #include "Game/CNodeView.h"
+#include "app/CMatchReplay.h"
 #include "app/CReplayClock.h"
 #include "app/CReplayRecorder.h"
 #include "engine/core/Director.h"
@@ -156,7 +157,13 @@ bool CReplayPlayer::finish(tagReplayState& reached) {
   CReplayClock::stop();
   engine::HttpClient& http = engine::HttpClient::getInstance();
   if (http.getExchangeHook() == this) http.setExchangeHook(nullptr);
-  return played_ == record_.frames && reached == record_.final;
+  bool sameMatch = true;
+  if (record_.hasMatch) {
+    tagReplayMatch ended = record_.match;
+    CMatchReplay::captureEnd(ended);
+    sameMatch = ended == record_.match;
+  }
+  return played_ == record_.frames && reached == record_.final && sameMatch;
 }
 
 std::string CReplayPlayer::describe(const tagReplayState& state) {

@@ -10,6 +10,7 @@
 
 #include "Game/CGameDataManager.h"
 #include "Game/CNodeData.h"
+#include "app/CMatchReplay.h"
 #include "app/CReplayClock.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -57,6 +58,12 @@ bool CReplayRecorder::takeExchange(unsigned long, const engine::HttpRequest&, Ca
   return false;
 }
 
+void CReplayRecorder::start(const tagReplayMatch& match) {
+  start(0);
+  record_.hasMatch = true;
+  record_.match = match;
+}
+
 void CReplayRecorder::start(int mission) {
   const engine::WallTime now = engine::Clock::timeOfDay();
   record_ = CReplayRecord{};
@@ -72,6 +79,10 @@ void CReplayRecorder::start(int mission) {
   CReplayClock::start(record_);
   engine::TouchDispatcher::getInstance().setInputObserver(this);
   engine::HttpClient::getInstance().setExchangeHook(this);
+}
+
+void CReplayRecorder::observeFrames() {
+  if (recording_) engine::Director::getInstance().setFrameObserver(this);
 }
 
 void CReplayRecorder::beforeFrame(float seconds) {
@@ -111,6 +122,9 @@ const CReplayRecord& CReplayRecorder::finish() {
   recording_ = false;
   record_.frames = played_;
   record_.final = captureState();
+  if (record_.hasMatch) CMatchReplay::captureEnd(record_.match);
+  engine::Director& director = engine::Director::getInstance();
+  if (director.getFrameObserver() == this) director.setFrameObserver(nullptr);
   engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
   if (touches.getInputObserver() == this) touches.setInputObserver(nullptr);
   engine::HttpClient& http = engine::HttpClient::getInstance();

@@ -1,6 +1,7 @@
 // CReplayRecorder: records the game being played into a CReplayRecord. It listens to every
 // input the touch dispatcher is given and every server reply, with the frame each came in; the
-// host tells it each frame's step. While it records, wall-clock reads give the game's own time (the
+// host tells it each frame's step, or it hears them from the director (a game recorded in normal
+// play). While it records, wall-clock reads give the game's own time (the
 // start plus the steps played) and srand48 starts from a recorded seed, so that a replay reads the
 // same clock and draws the same numbers. Buffers are reserved at the start: no allocation per
 // frame.
@@ -10,21 +11,30 @@
 #include <string>
 
 #include "app/CReplayRecord.h"
+#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/io/HttpClient.h"
 
 class CNodeData;
 
-class CReplayRecorder : public engine::InputObserver, public engine::HttpExchangeHook {
+class CReplayRecorder : public engine::InputObserver,
+                        public engine::HttpExchangeHook,
+                        public engine::FrameObserver {
  public:
   ~CReplayRecorder() override;
 
   // Starts recording mission `mission` (one-based) from the current wall-clock time. Call it
   // before the mission is started.
   void start(int mission);
+  // The same for a match board whose start is `match` (mission 0).
+  void start(const tagReplayMatch& match);
   // Before each frame of `seconds`.
   void beforeFrame(float seconds);
-  // Stops: the final state is taken, the clock and the dispatcher are given back.
+  // From now until finish, the director tells each frame's step (no beforeFrame calls then).
+  void observeFrames();
+  void frameStarting(float dt) override { beforeFrame(dt); }
+  // Stops: the final state is taken, the clock, the director and the dispatcher are given back.
+  // A match board's end (line mines, word collection) goes into its match section.
   const CReplayRecord& finish();
   bool isRecording() const { return recording_; }
   const CReplayRecord& record() const { return record_; }

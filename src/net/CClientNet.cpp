@@ -17,6 +17,7 @@ CClientNet::tagPostInfo::tagPostInfo(const tagPostInfo& other)
       url(other.url),
       body(other.body),
       extraHeader(other.extraHeader),
+      parts(other.parts),
       requestId(other.requestId ? std::make_unique<int>(*other.requestId) : nullptr) {}
 
 CClientNet::tagPostInfo& CClientNet::tagPostInfo::operator=(const tagPostInfo& other) {
@@ -58,6 +59,7 @@ void CClientNet::post(const tagPostInfo& info) {
   engine::HttpRequest request;
   request.url = info.url;
   request.body = info.body;
+  request.parts = info.parts;
   request.headers = headerLines(info);
   request.maxReplyBytes = kMaxReplyBytes;
   const unsigned long exchange = engine::HttpClient::getInstance().send(

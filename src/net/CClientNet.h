@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-struct HttpResponse;
-}
+#include "engine/io/HttpClient.h"
 
 class CClientNet {
  public:
@@ -25,6 +23,9 @@ class CClientNet {
     std::string url;          // base address followed by the endpoint path
     std::string body = "nil";
     std::string extraHeader;  // sent after the token line, and only with it
+    // When not empty: sent as a multipart form of these parts instead of `body` (a match end
+    // that carries its replay, too large for a form body).
+    std::vector<engine::HttpRequest::Part> parts;
     // The request id; travels with the request to the reply or error handler. Copying a record
     // gives the copy an id of its own with equal value.
     std::unique_ptr<int> requestId;

@@ -34,28 +34,36 @@ int currentTargetPlatform() {
 #endif
 }
 
-// "name=value&name=value…": numbers written as they are, texts percent-encoded.
+// "name=value&name=value…": numbers written as they are, texts percent-encoded. The fields added
+// are kept as plain parts too, for a request sent as a multipart form.
 class FormBody {
  public:
   FormBody() = default;
-  // Fields follow those already in `start`.
+  // Fields follow those already in `start` (which have no parts).
   explicit FormBody(std::string start) : text_(std::move(start)) {}
-  FormBody& add(const char* name, long long value) { return field(name, std::to_string(value)); }
-  FormBody& add(const char* name, int value) { return field(name, std::to_string(value)); }
+  FormBody& add(const char* name, long long value) {
+    return field(name, std::to_string(value), std::to_string(value));
+  }
+  FormBody& add(const char* name, int value) {
+    return field(name, std::to_string(value), std::to_string(value));
+  }
   FormBody& add(const char* name, const std::string& text) {
-    return field(name, CNetDelegate::formEncode(text));
+    return field(name, CNetDelegate::formEncode(text), text);
   }
   std::string take() { return std::move(text_); }
+  std::vector<engine::HttpRequest::Part> takeParts() { return std::move(parts_); }
 
  private:
-  FormBody& field(const char* name, const std::string& value) {
+  FormBody& field(const char* name, const std::string& encoded, const std::string& plain) {
     if (!text_.empty()) text_ += '&';
     text_ += name;
     text_ += '=';
-    text_ += value;
+    text_ += encoded;
+    parts_.push_back({name, plain, {}});
     return *this;
   }
   std::string text_;
+  std::vector<engine::HttpRequest::Part> parts_;
 };
 
 }  // namespace
@@ -156,11 +164,13 @@ std::string CNetDelegate::formEncode(const std::string& text) {
   return out;
 }
 
-void CNetDelegate::send(int requestId, const char* path, std::string body, bool withToken) {
+void CNetDelegate::send(int requestId, const char* path, std::string body, bool withToken,
+                        std::vector<engine::HttpRequest::Part> parts) {
   CClientNet::tagPostInfo request;
   request.requestId = std::make_unique<int>(requestId);
   request.url = getIpAddr() + path;
   request.body = std::move(body);
+  request.parts = std::move(parts);
   request.userAgentHeader = getUserAgent();
   request.promotionHeader = getPromotionId();
   if (withToken) request.tokenHeader = getTokenStr();
@@ -471,16 +481,20 @@ void CNetDelegate::requestMatchCreate(const tagMacthCreateInfo& info) {
 }
 
 namespace {
-std::string signedMatchText(const CNetDelegate::tagSendMatchEndInfo& info, int matchType) {
-  return FormBody()
-      .add("match_id", info.matchId)
+FormBody signedMatchFields(const CNetDelegate::tagSendMatchEndInfo& info, int matchType) {
+  FormBody body;
+  body.add("match_id", info.matchId)
       .add("character_num", info.characterNum)
       .add("coin", info.coin)
       .add("mark", info.mark)
       .add("lines", info.lines)
       .add("mushroom_count", info.mushroomCount)
-      .add("match_type", matchType)
-      .take();
+      .add("match_type", matchType);
+  return body;
+}
+
+std::string signedMatchText(const CNetDelegate::tagSendMatchEndInfo& info, int matchType) {
+  return signedMatchFields(info, matchType).take();
 }
 }  // namespace
 
@@ -492,9 +506,10 @@ std::string CNetDelegate::matchEndVerify(const tagSendMatchEndInfo& info, int ma
 
 void CNetDelegate::requestMatchEnd(const tagSendMatchEndInfo& info, int matchType,
                                    int attackTargetId, int expAdded, int attackMark,
-                                   const std::string& toolIds, int characterId, int characterShow) {
+                                   const std::string& toolIds, int characterId, int characterShow,
+                                   const std::string& replay) {
   const std::string verify = matchEndVerify(info, matchType, NetSettings::get().signSalt);
-  FormBody body(signedMatchText(info, matchType));
+  FormBody body = signedMatchFields(info, matchType);
   // A reward-order attack names its target instead of the tools.
   if (matchType == 3) {
     body.add("att_id", attackTargetId).add("exp_add", expAdded).add("att_mark", attackMark);
@@ -502,7 +517,14 @@ void CNetDelegate::requestMatchEnd(const tagSendMatchEndInfo& info, int matchTyp
     body.add("tool_id", toolIds);
   }
   body.add("verify", verify).add("character_id", characterId).add("character_show", characterShow);
-  send(1071, "/game/match_end", body.take(), true);
+  if (replay.empty()) {
+    send(1071, "/game/match_end", body.take(), true);
+    return;
+  }
+  // The packed replay is binary and larger than a form body may be: every field goes as a part.
+  std::vector<engine::HttpRequest::Part> parts = body.takeParts();
+  parts.push_back({"replay", replay, {}});
+  send(1071, "/game/match_end", body.take(), true, std::move(parts));
 }
 
 void CNetDelegate::requestMatchGetResult(int type, int matchId) {

@@ -152,7 +152,7 @@ class CNetDelegate {
   void requestMatchCreate(const tagMacthCreateInfo& info);
   void requestMatchEnd(const tagSendMatchEndInfo& info, int matchType, int attackTargetId,
                        int expAdded, int attackMark, const std::string& toolIds, int characterId,
-                       int characterShow);
+                       int characterShow, const std::string& replay = {});
   void requestMatchGetResult(int type, int matchId);
   void submitOpinions(const std::string& text);
   void requestSetPassLevel(int mission, int score, int stars, int gameTime);
@@ -197,7 +197,8 @@ class CNetDelegate {
   CNetDelegate();
 
  private:
-  void send(int requestId, const char* path, std::string body, bool withToken);
+  void send(int requestId, const char* path, std::string body, bool withToken,
+            std::vector<engine::HttpRequest::Part> parts = {});
   // To the observer when one is set, else to the transport.
   void post(const CClientNet::tagPostInfo& request);
 

@@ -17,6 +17,7 @@
 #include "Public/UIHelpers.h"
 #include "app/CGameManager.h"
 #include "app/CLayerManager.h"
+#include "app/CMatchReplay.h"
 #include "app/CSoundManager.h"
 #include "app/CStringManager.h"
 #include "app/Platform.h"
@@ -113,9 +114,9 @@ void ScoreCount::sendUnsentResult() {
   flushing_ = true;
   matchEndPending_ = true;
   const postData& earlier = *unsentResult();
-  CNetDelegate::getInst()->requestMatchEnd(earlier.info, earlier.matchType, earlier.attackTargetId,
-                                           earlier.expAdded, earlier.attackMark, earlier.toolIds,
-                                           earlier.characterId, earlier.characterShow);
+  CNetDelegate::getInst()->requestMatchEnd(
+      earlier.info, earlier.matchType, earlier.attackTargetId, earlier.expAdded, earlier.attackMark,
+      earlier.toolIds, earlier.characterId, earlier.characterShow, earlier.replay);
 }
 
 void ScoreCount::loadStaticUI() {
@@ -223,6 +224,8 @@ void ScoreCount::matchEndReq() {
   }
   request.characterId = words->getStringIndex();
   request.characterShow = static_cast<int>(words->getFontTag());
+  // The game's recording ends here, before the match end's own exchange.
+  request.replay = CMatchReplay::takePacked();
   post_ = request;
   sendMatchEnd();
 }
@@ -232,7 +235,7 @@ void ScoreCount::sendMatchEnd() {
   ++times_;
   CNetDelegate::getInst()->requestMatchEnd(post_.info, post_.matchType, post_.attackTargetId,
                                            post_.expAdded, post_.attackMark, post_.toolIds,
-                                           post_.characterId, post_.characterShow);
+                                           post_.characterId, post_.characterShow, post_.replay);
 }
 
 void ScoreCount::reConnect(int code) {

@@ -50,6 +50,7 @@ class ScoreCount : public CBaseUI {
     std::string toolIds;
     int characterId = 0;
     int characterShow = 0;
+    std::string replay;  // the game's packed replay, for the server to play again
   };
 
   static ScoreCount* create() { return engine::createObject<ScoreCount>(); }
