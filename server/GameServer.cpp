@@ -95,6 +95,9 @@ GameServer::GameServer(Options options) : options_(std::move(options)) {
                                    ? (fs::path(options_.dataDir) / "game.db").string()
                                    : settings_.database;
   storage_ = std::make_unique<Storage>(location, settings_.databaseConnections);
+  replayVerifier_ = std::make_unique<ReplayVerifier>(ReplayVerifier::Limits{
+      settings_.replayCheckPath, settings_.replayCheckResources, settings_.replayWorkers,
+      settings_.replayQueue, settings_.replayCpuSeconds, settings_.replayWallSeconds});
   clock_.sync(*storage_->acquire());
   http_ = std::make_unique<httplib::SSLServer>(certificates.certificate.c_str(),
                                                certificates.privateKey.c_str());
@@ -133,7 +136,7 @@ nlohmann::json GameServer::runWithoutStorage(const httplib::Request& req,
 
 nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
                                         const std::function<nlohmann::json(Call&)>& work,
-                                        Locking locking) {
+                                        Locking locking, void (*prepare)(Call&)) {
   // A multipart form's fields (its parts without a file name) read as a form body's would.
   FormBody form;
   if (req.is_multipart_form_data()) {
@@ -144,6 +147,14 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
   }
   Storage::Lease lease = storage_->acquire();
   bool reconnected = false;
+  if (clock_.stale()) clock_.sync(*lease);
+  std::any prepared;
+  if (prepare) {
+    Call call(req, form, *this, *lease, now());
+    if (auth != Auth::none) checkToken(call, auth);
+    prepare(call);
+    prepared = std::move(call.prepared);
+  }
   // A conflict rolls the whole request back, so running it again sees the other's result.
   // PostgreSQL's serialisable transactions lock index pages, not only rows, for what they read:
   // players whose rows share a page meet conflicts that are no real race, and under a burst of
@@ -154,6 +165,7 @@ nlohmann::json GameServer::runWithRetry(const httplib::Request& req, Auth auth,
     try {
       if (clock_.stale()) clock_.sync(*lease);
       Call call(req, form, *this, *lease, now());
+      call.prepared = prepared;
       const bool byAccount =
           locking == Locking::account && call.db.backend() == Backend::postgresql;
       Transaction transaction(*lease, byAccount ? Isolation::rowLocks : Isolation::serializable);
@@ -206,7 +218,7 @@ void GameServer::checkToken(Call& call, Auth auth) {
 
 void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth auth,
                        const std::function<nlohmann::json(Call&)>& work, size_t maxBody,
-                       bool database, Locking locking) {
+                       bool database, Locking locking, void (*prepare)(Call&)) {
   const auto started = std::chrono::steady_clock::now();
   const uint64_t id = nextRequestId_++;
   nlohmann::json reply;
@@ -216,7 +228,7 @@ void GameServer::serve(const httplib::Request& req, httplib::Response& res, Auth
     httpStatus = 413;
   } else {
     try {
-      reply = database || auth != Auth::none ? runWithRetry(req, auth, work, locking)
+      reply = database || auth != Auth::none ? runWithRetry(req, auth, work, locking, prepare)
                                              : runWithoutStorage(req, work);
     } catch (const Refusal& refusal) {
       reply = failure(refusal.code);
@@ -279,11 +291,12 @@ void GameServer::installRoutes() {
     const Auth auth = route.auth;
     const bool database = route.database;
     const Locking locking = route.locking;
+    const auto prepare = route.prepare;
     http_->Post(std::string("/api") + route.path,
-                [this, handler, auth, database, locking](const httplib::Request& req,
-                                                         httplib::Response& res) {
+                [this, handler, auth, database, locking, prepare](const httplib::Request& req,
+                                                                  httplib::Response& res) {
                   serve(req, res, auth, handler, static_cast<size_t>(settings_.bodyMaxBytes),
-                        database, locking);
+                        database, locking, prepare);
                 });
   }
   installUploadRoutes(*this, *http_);

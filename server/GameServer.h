@@ -4,12 +4,14 @@
 #pragma once
 
 #include "server/FormBody.h"
+#include "server/ReplayVerifier.h"
 #include "server/Settings.h"
 #include "server/SharedClock.h"
 #include "server/Storage.h"
 
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -42,8 +44,11 @@ constexpr int noResults = 9;    // match without a round played yet
 constexpr int noVitality = 10;
 constexpr int amountMismatch = 11;  // a price or amount that is not the server's
 constexpr int badReceipt = 12;
-constexpr int badVerify = 13;    // match-end check value wrong
-constexpr int implausible = 14;  // a score the reported game cannot give
+constexpr int badVerify = 13;       // match-end check value wrong
+constexpr int implausible = 14;     // a score the reported game cannot give
+constexpr int replayRefused = 15;   // the replay carried is cut, damaged or ran past its limit
+constexpr int replayMismatch = 16;  // the replayed game does not reach what the match end claims
+constexpr int replayBusy = 17;      // every replay worker busy: the match end may be sent again
 constexpr int noSuchFriend = 23;
 constexpr int noSuchAccount = 26;
 constexpr int wrongPassword = 41;
@@ -79,6 +84,8 @@ class Call {
   // serialisable transaction such a read (a whole rank class) would make every concurrent writer
   // in its range conflict with every other.
   void (*afterCommit)(Call&, nlohmann::json&) = nullptr;
+  // What the route's `prepare` found before the transaction began (a match end's replayed game).
+  std::any prepared;
 
   int64_t day() const { return now / 86400; }
   // The client's address: the peer's, or the last X-Forwarded-For entry when the peer is a
@@ -109,6 +116,10 @@ struct Route {
   Handler handler;
   bool database = true;  // false: the handler touches no table and runs outside a transaction
   Locking locking = Locking::serializable;
+  // Runs first, outside the transaction (the token checked, reads only), for slow work that must
+  // not hold the database's write lock: playing a match end's replay again. It leaves its
+  // findings in `prepared` for the handler, or refuses.
+  void (*prepare)(Call&) = nullptr;
 };
 
 // Each group of handlers adds its routes.
@@ -152,6 +163,7 @@ class GameServer {
   const std::vector<Route>& routes() const { return routes_; }
   const Settings& settings() const { return settings_; }
   Storage& storage() { return *storage_; }
+  ReplayVerifier& replayVerifier() { return *replayVerifier_; }
   const std::string& dataDir() const { return options_.dataDir; }
   const std::string& authorityPath() const { return authorityPath_; }
   std::string publicAddress() const;
@@ -164,7 +176,7 @@ class GameServer {
   // answered from its stored reply), where a status in the reply would drop the game's result.
   void serve(const httplib::Request& request, httplib::Response& response, Auth auth,
              const std::function<nlohmann::json(Call&)>& work, size_t maxBody, bool database = true,
-             Locking locking = Locking::serializable);
+             Locking locking = Locking::serializable, void (*prepare)(Call&) = nullptr);
 
   // The database's time (SharedClock) plus advanceClock()'s offset.
   int64_t now() const;
@@ -183,7 +195,8 @@ class GameServer {
  private:
   void installRoutes();
   nlohmann::json runWithRetry(const httplib::Request& req, Auth auth,
-                              const std::function<nlohmann::json(Call&)>& work, Locking locking);
+                              const std::function<nlohmann::json(Call&)>& work, Locking locking,
+                              void (*prepare)(Call&));
   nlohmann::json runWithoutStorage(const httplib::Request& req,
                                    const std::function<nlohmann::json(Call&)>& work);
   static void checkToken(Call& call, Auth auth);
@@ -193,6 +206,7 @@ class GameServer {
   Options options_;
   Settings settings_;
   std::unique_ptr<Storage> storage_;
+  std::unique_ptr<ReplayVerifier> replayVerifier_;
   std::unique_ptr<httplib::SSLServer> http_;
   std::vector<Route> routes_;
   std::string authorityPath_;

@@ -8,9 +8,13 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <any>
 #include <bit>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace server {
 
@@ -414,48 +418,177 @@ void afterMatchEnd(Call& call, nlohmann::json& reply) {
       .run();
 }
 
-nlohmann::json matchEnd(Call& call) {
-  const int64_t matchId = call.number("match_id", 0, 1LL << 50);
-  const int64_t characterNum = call.number("character_num", 0, 1000);
-  const int64_t coin = call.number("coin", -1000000, 1000000);
-  const int64_t mark = call.number("mark", 0, 1000000000);
-  const int64_t lines = call.number("lines", 0, 1000000);
-  const int64_t mushrooms = call.number("mushroom_count", 0, 1000000);
-  const int type = static_cast<int>(call.number("match_type", 1, 5));
+// A match end's signed numbers, read and their check value tested.
+struct MatchEndClaim {
+  int64_t matchId, characterNum, coin, mark, lines, mushrooms;
+  int type;
+  int64_t characterId, characterShow;
+  std::string signedText;
+};
+
+MatchEndClaim readClaim(Call& call) {
+  MatchEndClaim claim{};
+  claim.matchId = call.number("match_id", 0, 1LL << 50);
+  claim.characterNum = call.number("character_num", 0, 1000);
+  claim.coin = call.number("coin", -1000000, 1000000);
+  claim.mark = call.number("mark", 0, 1000000000);
+  claim.lines = call.number("lines", 0, 1000000);
+  claim.mushrooms = call.number("mushroom_count", 0, 1000000);
+  claim.type = static_cast<int>(call.number("match_type", 1, 5));
   const std::string verify = call.text("verify", 64);
-  const int64_t characterId = call.optionalNumber("character_id", 0, -1000, 1000000);
+  claim.characterId = call.optionalNumber("character_id", 0, -1000, 1000000);
   // The collected mask, one bit a glyph, written as a signed or an unsigned 32-bit number.
-  const int64_t characterShow =
-      call.optionalNumber("character_show", 0, -(1LL << 31), (1LL << 32) - 1);
+  claim.characterShow = call.optionalNumber("character_show", 0, -(1LL << 31), (1LL << 32) - 1);
 
   char signedText[256];
   std::snprintf(signedText, sizeof signedText,
                 "match_id=%lld&character_num=%lld&coin=%lld&mark=%lld&lines=%lld&"
                 "mushroom_count=%lld&match_type=%d",
-                static_cast<long long>(matchId), static_cast<long long>(characterNum),
-                static_cast<long long>(coin), static_cast<long long>(mark),
-                static_cast<long long>(lines), static_cast<long long>(mushrooms), type);
+                static_cast<long long>(claim.matchId), static_cast<long long>(claim.characterNum),
+                static_cast<long long>(claim.coin), static_cast<long long>(claim.mark),
+                static_cast<long long>(claim.lines), static_cast<long long>(claim.mushrooms),
+                claim.type);
   if (!equalConstantTime(md5Hex(std::string(signedText) + call.settings.signSalt), verify))
     throw Refusal{status::badVerify};
+  claim.signedText = signedText;
+  return claim;
+}
+
+// The values by which a repeat of a match end is known (see matchEnd).
+std::string repeatHash(Call& call, const MatchEndClaim& claim) {
+  std::string values = claim.signedText;
+  if (claim.type == matchType::rewardOrder)
+    values += "&att_id=" + std::to_string(call.number("att_id", 0, 1LL << 50));
+  return sha256Hex(values);
+}
+
+std::optional<std::string> storedMatchEndReply(Call& call, const std::string& requestHash) {
+  Statement stored = call.db.prepare(
+      "SELECT reply FROM match_end_replies WHERE acct_id = ? AND request_hash = ? AND "
+      "created >= ?");
+  stored.bind(call.accountId).bind(requestHash).bind(call.now - call.settings.matchEndRetrySeconds);
+  if (!stored.step()) return std::nullopt;
+  return stored.text(0);
+}
+
+// The game kind a match type is played as (the client's TempGameResultData game mode).
+int gameKindOf(int type) {
+  return type == matchType::oneAgainstOne ? 0 : type == matchType::rewardOrder ? 2 : type - 1;
+}
+
+// What the settlement reads of the player, from the server's own records: the level, the worn
+// picture and the owned pictures' additions, in the order the picture-total reply lists them.
+std::vector<std::string> settlementFacts(Call& call) {
+  std::vector<std::string> facts;
+  {
+    Statement account = call.db.prepare("SELECT exp, pic_id FROM accounts WHERE id = ?");
+    account.bind(call.accountId);
+    if (!account.step()) throw Refusal{status::notFound};
+    facts = {"--level", std::to_string(levelForExp(account.integer(0))), "--worn",
+             std::to_string(account.integer(1))};
+  }
+  Statement owned =
+      call.db.prepare("SELECT pic_id FROM owned_pics WHERE acct_id = ? ORDER BY pic_id");
+  owned.bind(call.accountId);
+  while (owned.step()) {
+    for (const HeadPicture& picture : call.settings.pictures) {
+      if (picture.id != owned.integer(0)) continue;
+      char addition[32];
+      std::snprintf(addition, sizeof addition, "%.17g", picture.addition);
+      facts.insert(facts.end(), {"--addition", addition});
+    }
+  }
+  return facts;
+}
+
+// Before the match end's transaction: a match end that carries its game's replay has the game
+// played again, and what the game reached must be what the match end claims. The findings go to
+// the handler, which pays them; a replay that cannot be played, runs too long or reaches
+// anything else is refused here and credits nothing.
+void prepareMatchEnd(Call& call) {
+  const std::string* replay = call.form.find("replay");
+  ReplayVerifier& verifier = call.server.replayVerifier();
+  if (replay == nullptr || !verifier.enabled()) return;
+  // The signature first: a forged match end costs no replay.
+  const MatchEndClaim claim = readClaim(call);
+  auto refuse = [&](int code, const std::string& why) {
+    std::fprintf(stderr, "game-server: match end of account %lld refused: %s\n",
+                 static_cast<long long>(call.accountId), why.c_str());
+    throw Refusal{code};
+  };
+  if (replay->size() > static_cast<size_t>(call.settings.replayMaxBytes))
+    refuse(status::replayRefused, "a replay of " + std::to_string(replay->size()) + " bytes");
+  // A retry of a match end already paid is answered from its stored reply.
+  if (storedMatchEndReply(call, repeatHash(call, claim))) return;
+
+  const ReplayVerifier::Result result = verifier.verify(*replay, settlementFacts(call));
+  switch (result.status) {
+    case ReplayVerifier::Status::verified:
+      break;
+    case ReplayVerifier::Status::busy:
+      refuse(status::replayBusy, result.message);
+      break;
+    case ReplayVerifier::Status::refused:
+      refuse(status::replayRefused, "the replay: " + result.message);
+      break;
+    case ReplayVerifier::Status::timedOut:
+    case ReplayVerifier::Status::failed:
+      refuse(status::replayRefused, result.message);
+      break;
+  }
+  const replaycheck::Outcome& game = result.outcome;
+  char differs[320] = "";
+  if (!game.reproduced) {
+    std::snprintf(differs, sizeof differs, "the replay does not reach the end it recorded");
+  } else if (game.gameKind != gameKindOf(claim.type) || game.matchId != claim.matchId) {
+    std::snprintf(differs, sizeof differs,
+                  "the replay is of kind %d match %d, not type %d match %lld", game.gameKind,
+                  game.matchId, claim.type, static_cast<long long>(claim.matchId));
+  } else if (game.mark != claim.mark || game.lines != claim.lines ||
+             game.mushrooms != claim.mushrooms || game.phrase != claim.characterId ||
+             game.glyphs != static_cast<uint32_t>(claim.characterShow) ||
+             game.collected != claim.characterNum) {
+    std::snprintf(
+        differs, sizeof differs,
+        "claimed mark %lld, lines %lld, mines %lld, phrase %lld, glyphs %lld of %lld; "
+        "replayed %d, %d, %d, %d, %u of %d",
+        static_cast<long long>(claim.mark), static_cast<long long>(claim.lines),
+        static_cast<long long>(claim.mushrooms), static_cast<long long>(claim.characterId),
+        static_cast<long long>(claim.characterShow), static_cast<long long>(claim.characterNum),
+        game.mark, game.lines, game.mushrooms, game.phrase, game.glyphs, game.collected);
+  }
+  if (differs[0] != '\0') refuse(status::replayMismatch, differs);
+  call.prepared = game;
+}
+
+nlohmann::json matchEnd(Call& call) {
+  MatchEndClaim claim = readClaim(call);
+  const int64_t matchId = claim.matchId;
+  const int type = claim.type;
+  // A replayed game pays what the replay reached (prepareMatchEnd refused any other claim).
+  const auto* replayed = std::any_cast<replaycheck::Outcome>(&call.prepared);
+  if (replayed != nullptr) {
+    claim.mark = replayed->mark;
+    claim.lines = replayed->lines;
+    claim.mushrooms = replayed->mushrooms;
+    claim.characterId = replayed->phrase;
+    claim.characterShow = static_cast<int64_t>(replayed->glyphs);
+    claim.characterNum = replayed->collected;
+  }
+  const int64_t characterNum = claim.characterNum;
+  const int64_t mark = claim.mark;
+  const int64_t lines = claim.lines;
+  const int64_t mushrooms = claim.mushrooms;
+  const int64_t characterId = claim.characterId;
+  const int64_t characterShow = claim.characterShow;
 
   // The same match end again within the window is the client's retry: the stored reply. A
   // repeat is known by its values (the signed numbers, and the order it attacks), not by the
   // raw body, in which another tool list or a zero-padded number would make it look new.
-  std::string values = signedText;
-  if (type == matchType::rewardOrder)
-    values += "&att_id=" + std::to_string(call.number("att_id", 0, 1LL << 50));
-  const std::string requestHash = sha256Hex(values);
-  {
-    Statement stored = call.db.prepare(
-        "SELECT reply FROM match_end_replies WHERE acct_id = ? AND request_hash = ? AND "
-        "created >= ?");
-    stored.bind(call.accountId)
-        .bind(requestHash)
-        .bind(call.now - call.settings.matchEndRetrySeconds);
-    if (stored.step()) {
-      call.afterCommit = afterMatchEnd;
-      return nlohmann::json::parse(stored.text(0));
-    }
+  const std::string requestHash = repeatHash(call, claim);
+  if (const std::optional<std::string> stored = storedMatchEndReply(call, requestHash)) {
+    call.afterCommit = afterMatchEnd;
+    return nlohmann::json::parse(*stored);
   }
 
   Collection collection{0, 0};
@@ -470,10 +603,13 @@ nlohmann::json matchEnd(Call& call) {
     previousBest = account.integer(2);
     lastPlay = account.integer(3);
   }
-  // A game lasts at most since the account's previous game or login: its rows are bounded by
-  // that time at the fastest scroll, and the score by the rows.
-  if (lines > plausibleRows(call.settings, call.now - lastPlay)) throw Refusal{status::implausible};
-  if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
+  // Without a replay, a game lasts at most since the account's previous game or login: its rows
+  // are bounded by that time at the fastest scroll, and the score by the rows.
+  if (replayed == nullptr) {
+    if (lines > plausibleRows(call.settings, call.now - lastPlay))
+      throw Refusal{status::implausible};
+    if (mark > plausibleScoreLimit(call, lines, mushrooms)) throw Refusal{status::implausible};
+  }
 
   nlohmann::json reply = {{"status", status::ok}};
   int64_t gameExp = 0;  // this game's own experience
@@ -673,8 +809,12 @@ void addPlayRoutes(std::vector<Route>& routes) {
                               });
   // The match end writes its own account's rows, the match row and the opponent's account row
   // (updated in place), and adds to the rank class's bucket counts: its account's lock holds it.
+  // Its replay, when it carries one, is played before the transaction.
   for (Route& route : routes)
-    if (route.handler == matchEnd) route.locking = Locking::account;
+    if (route.handler == matchEnd) {
+      route.locking = Locking::account;
+      route.prepare = prepareMatchEnd;
+    }
 }
 
 }  // namespace server

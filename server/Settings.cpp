@@ -180,6 +180,13 @@ nlohmann::json Settings::toJson() const {
                          {"feedback_max_length", feedbackMaxLength},
                          {"upload_max_bytes", uploadMaxBytes},
                          {"body_max_bytes", bodyMaxBytes},
+                         {"replay_check_path", replayCheckPath},
+                         {"replay_check_resources", replayCheckResources},
+                         {"replay_workers", replayWorkers},
+                         {"replay_queue", replayQueue},
+                         {"replay_cpu_seconds", replayCpuSeconds},
+                         {"replay_wall_seconds", replayWallSeconds},
+                         {"replay_max_bytes", replayMaxBytes},
                          {"threads", threads},
                          {"database", database},
                          {"database_connections", databaseConnections},
@@ -253,6 +260,13 @@ void Settings::merge(const nlohmann::json& file) {
   take(file, "feedback_max_length", feedbackMaxLength);
   take(file, "upload_max_bytes", uploadMaxBytes);
   take(file, "body_max_bytes", bodyMaxBytes);
+  take(file, "replay_check_path", replayCheckPath);
+  take(file, "replay_check_resources", replayCheckResources);
+  take(file, "replay_workers", replayWorkers);
+  take(file, "replay_queue", replayQueue);
+  take(file, "replay_cpu_seconds", replayCpuSeconds);
+  take(file, "replay_wall_seconds", replayWallSeconds);
+  take(file, "replay_max_bytes", replayMaxBytes);
   take(file, "threads", threads);
   take(file, "database", database);
   take(file, "database_connections", databaseConnections);

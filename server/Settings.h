@@ -73,6 +73,17 @@ struct Settings {
   int feedbackMaxLength = 128;  // the client's feedback box
   int uploadMaxBytes = 1 << 20;
   int bodyMaxBytes = 8192;
+  // Match ends that carry their game's replay are paid what the replay-check program reaches
+  // when it plays the replay again. Empty: replays are not checked, and every match end is
+  // held to the plausibility bounds. The program and the game's resources are settings (or the
+  // server's command line), never a request's.
+  std::string replayCheckPath;
+  std::string replayCheckResources;
+  int replayWorkers = 2;          // replays played at once, each in a process of its own
+  int replayQueue = 8;            // match ends waiting for a worker; more are refused as busy
+  int replayCpuSeconds = 5;       // CPU a replay may use
+  double replayWallSeconds = 10;  // and time from its start, then it is killed
+  int replayMaxBytes = 256 << 10;
   // The simulated store, card issuer, payment provider and social network below /sim mint
   // receipts and tokens for anyone: development only, off where coins matter.
   bool simulatedProviders = true;

@@ -29,7 +29,9 @@ void onSignal(int) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: game-server --data DIR [--database ADDRESS] [--port N] [--quiet]\n");
+  std::fprintf(stderr,
+               "usage: game-server --data DIR [--database ADDRESS] [--port N] [--quiet]\n"
+               "                   [--replay-check PROGRAM --replay-resources DIR]\n");
   return 2;
 }
 
@@ -37,6 +39,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   server::GameServer::Options options;
+  std::string replayCheck, replayResources;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
@@ -50,11 +53,22 @@ int main(int argc, char** argv) {
       options.port = static_cast<int>(port);
     } else if (arg == "--quiet") {
       options.quiet = true;
+    } else if (arg == "--replay-check" && i + 1 < argc) {
+      replayCheck = argv[++i];
+    } else if (arg == "--replay-resources" && i + 1 < argc) {
+      replayResources = argv[++i];
     } else {
       return usage();
     }
   }
-  if (options.dataDir.empty()) return usage();
+  if (options.dataDir.empty() || replayCheck.empty() != replayResources.empty()) return usage();
+  // The verifier named here wins over the settings file's.
+  if (!replayCheck.empty()) {
+    options.adjust = [replayCheck, replayResources](server::Settings& settings) {
+      settings.replayCheckPath = replayCheck;
+      settings.replayCheckResources = replayResources;
+    };
+  }
   try {
     server::GameServer gameServer(options);
     if (!gameServer.bind()) {

@@ -11,7 +11,11 @@
 #include "Game/DataMissionLockInfo.h"
 #include "Game/DataStrengthen.h"
 #include "app/CReplayRecorder.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Touch.h"
+#include "engine/io/HttpClient.h"
 #include "net/MatchRecords.h"
 #include "ui/game/CCollectionsManager.h"
 
@@ -106,6 +110,12 @@ void CMatchReplay::prepareBags() {
 }
 
 CReplayRecorder& CMatchReplay::recorder() {
+  // Kept for the whole run: the engine's singletons it hooks into are made first, so that they
+  // are still there when it goes at exit.
+  engine::Director::getInstance();
+  engine::TouchDispatcher::getInstance();
+  engine::HttpClient::getInstance();
+  engine::Clock::getSource();
   static CReplayRecorder recorder;
   return recorder;
 }

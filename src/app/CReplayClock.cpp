@@ -18,10 +18,8 @@ int64_t startMicroseconds = 0;
 int64_t playedMicroseconds = 0;
 bool running = false;
 // The source before the game's own clock took over (a test's fixed clock): given back at the end.
-std::function<engine::WallTime()>& previousSource() {
-  static std::function<engine::WallTime()> source;
-  return source;
-}
+// At namespace scope, so that it outlives a recorder kept for the whole run.
+std::function<engine::WallTime()> previousSource;
 
 }  // namespace
 
@@ -40,7 +38,7 @@ void CReplayClock::start(const CReplayRecord& record) {
   const int tips = CStringManager::getInst()->getInt("Tishi_Num");
   CProgressData::instance()->tipIndex =
       tips > 0 ? static_cast<unsigned>((record.seed % tips + tips) % tips) : 0;
-  if (!running) previousSource() = engine::Clock::getSource();
+  if (!running) previousSource = engine::Clock::getSource();
   running = true;
   engine::Clock::setSource([] {
     const int64_t now = startMicroseconds + playedMicroseconds;
@@ -56,6 +54,6 @@ void CReplayClock::advance(float seconds) {
 void CReplayClock::stop() {
   if (!running) return;
   running = false;
-  engine::Clock::setSource(std::move(previousSource()));
-  previousSource() = {};
+  engine::Clock::setSource(std::move(previousSource));
+  previousSource = {};
 }

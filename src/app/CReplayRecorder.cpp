@@ -26,8 +26,20 @@ constexpr size_t kReservedSteps = 4096;
 }  // namespace
 
 CReplayRecorder::~CReplayRecorder() {
-  if (recording_) finish();
+  // Nothing is captured here: a recorder kept for the whole run goes at exit, after the board.
+  if (recording_) release();
   *self_ = nullptr;
+}
+
+void CReplayRecorder::release() {
+  recording_ = false;
+  engine::Director& director = engine::Director::getInstance();
+  if (director.getFrameObserver() == this) director.setFrameObserver(nullptr);
+  engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
+  if (touches.getInputObserver() == this) touches.setInputObserver(nullptr);
+  engine::HttpClient& http = engine::HttpClient::getInstance();
+  if (http.getExchangeHook() == this) http.setExchangeHook(nullptr);
+  CReplayClock::stop();
 }
 
 uint32_t CReplayRecorder::currentFrame(bool& during) const {
@@ -119,17 +131,10 @@ void CReplayRecorder::inputObserved(engine::InputKind kind,
 
 const CReplayRecord& CReplayRecorder::finish() {
   if (!recording_) return record_;
-  recording_ = false;
   record_.frames = played_;
   record_.final = captureState();
   if (record_.hasMatch) CMatchReplay::captureEnd(record_.match);
-  engine::Director& director = engine::Director::getInstance();
-  if (director.getFrameObserver() == this) director.setFrameObserver(nullptr);
-  engine::TouchDispatcher& touches = engine::TouchDispatcher::getInstance();
-  if (touches.getInputObserver() == this) touches.setInputObserver(nullptr);
-  engine::HttpClient& http = engine::HttpClient::getInstance();
-  if (http.getExchangeHook() == this) http.setExchangeHook(nullptr);
-  CReplayClock::stop();
+  release();
   return record_;
 }
 

@@ -53,6 +53,8 @@ class CReplayRecorder : public engine::InputObserver,
   static constexpr int kKept = 20;
 
  private:
+  // Stops listening and gives the clock back, capturing nothing.
+  void release();
   // The frame an input or a reply given now belongs to, and whether a frame runs.
   uint32_t currentFrame(bool& during) const;
 

@@ -53,6 +53,9 @@ enum eKind : int {
   eK_Middle = 4
 };
 
+// Half a percent a level, counted in whole percents.
+float levelAddition(int level) { return std::trunc(static_cast<float>(level) * 0.5f) * 0.01f; }
+
 bool isRankChallenge(int kind) {
   return kind == eK_Advanced || kind == eK_Primary || kind == eK_Middle;
 }
@@ -154,6 +157,11 @@ int ScoreCount::gainCoin(int gameMode, int rowsRemoved) {
   }
 }
 
+int ScoreCount::finalScore(int base, float picture, int level, float strengthen) {
+  const float withAdditions = static_cast<float>(base) * (1 + picture + levelAddition(level));
+  return static_cast<int>(withAdditions * (1 + strengthen));
+}
+
 void ScoreCount::countScore() {
   DataGamingInfo* game = data()->getDataGamingInfo();
   game->isFinished = true;
@@ -161,12 +169,12 @@ void ScoreCount::countScore() {
   // Single precision throughout: the server recomputes the same figures the same way.
   const float picture = head->totalAddition;
   const int level = data()->getDataMatchGameInfo()->level;
-  const float level01 = std::trunc(static_cast<float>(level) * 0.5f) * 0.01f;
+  const float level01 = levelAddition(level);
   const float strengthen =
       data()->getDataStrengthen()->getValue(eAT_SettlementMultiplier) - 1 + head->strengthFactor;
   const float base = static_cast<float>(game->score);
   const float withAdditions = base * (1 + picture + level01);
-  const int final = static_cast<int>(withAdditions * (1 + strengthen));
+  const int final = finalScore(game->score, picture, level, strengthen);
   scrambledFinal_ = CommonFunc::simpleXOR(strFormat("%d", final), NetSettings::get().scoreKey);
   pictureAddition_ = picture;
   levelAddition_ = level01;

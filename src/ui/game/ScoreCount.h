@@ -64,6 +64,9 @@ class ScoreCount : public CBaseUI {
   void showFinalScore();
   // Coins the game pays: only after 15 removed rows, and only a rank challenge pays.
   static int gainCoin(int gameMode, int rowsRemoved);
+  // The final score of a board score `base`: the head pictures' addition (a fraction), the
+  // level's, then the settlement multiplier's share (strengthening and the worn picture).
+  static int finalScore(int base, float picture, int level, float strengthen);
   void matchEndReq();
   void matchEndRec();
   void reConnect(int code);

@@ -1,0 +1,120 @@
+// ReplayCheck: the match game played again, then settled as the settlement screen settles it
+// (see ReplayCheck.h).
+#include "replaycheck/ReplayCheck.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "Game/CGameDataManager.h"
+#include "Game/DataGamingInfo.h"
+#include "Game/DataStrengthen.h"
+#include "app/AppDelegate.h"
+#include "app/CGameManager.h"
+#include "app/CGamingScence.h"
+#include "app/CMatchReplay.h"
+#include "app/CReplayPlayer.h"
+#include "app/CReplayRecord.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Json.h"
+#include "engine/render/Renderer.h"
+#include "net/AccountRecords.h"
+#include "net/CAppDataRecive.h"
+#include "net/EconomyRecords.h"
+#include "tables/LogicTableMgr.h"
+#include "ui/game/CCollectionsManager.h"
+#include "ui/game/ScoreCount.h"
+
+namespace replaycheck {
+
+namespace {
+
+constexpr int kHighestGameKind = 4;
+
+void boot(const std::string& resources, const std::string& writable) {
+  engine::Director& director = engine::Director::getInstance();
+  engine::Renderer::install(std::make_unique<engine::NullRenderer>());
+  director.setFrameSize({640, 960});
+  director.setDesignResolutionSize({640, 960});
+  director.setAnimationInterval(1.0 / 60);
+  engine::FileUtils& files = engine::FileUtils::getInstance();
+  files.setWritablePath(writable);
+  files.setResourceRoot(resources);
+  // The settlement's and the board's tables are the same in both languages.
+  files.setSearchPaths(AppDelegate::searchPaths("Simple"));
+  LogicTableMgr::getInstance()->load();
+  director.runWithScene(engine::Scene::create());
+}
+
+// The head pictures' share as the settlement reads it from the server's reply.
+void settlePictures(const SettlementFacts& facts) {
+  CAccountData::instance()->picId = facts.wornPicture;
+  std::string reply = "{\"status\":0,\"user_pic_total\":[";
+  for (size_t i = 0; i < facts.pictureAdditions.size(); ++i) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "%s{\"addition\":%.17g}", i > 0 ? "," : "",
+                  facts.pictureAdditions[i]);
+    reply += entry;
+  }
+  reply += "]}";
+  const engine::JsonDocument document = engine::JsonDocument::parse(reply);
+  CAppDataRecive::recHeadAddData(document.root());
+}
+
+}  // namespace
+
+Outcome check(const std::string& packed, const SettlementFacts& facts, const std::string& resources,
+              const std::string& writable) {
+  Outcome outcome;
+  CReplayRecord record;
+  if (!record.unpack(packed, outcome.message)) return outcome;
+  if (!record.hasMatch) {
+    outcome.message = "the replay is not of a match game";
+    return outcome;
+  }
+  if (record.match.gameKind < 0 || record.match.gameKind > kHighestGameKind) {
+    outcome.message = "the replay names game kind " + std::to_string(record.match.gameKind);
+    return outcome;
+  }
+  boot(resources, writable);
+
+  // The board starts as recorded: the same records, the same seed and clock, the same bags. The
+  // player answers every request with its recorded reply; nothing reaches a network.
+  CGameDataManager* data = CGameDataManager::getInst();
+  CMatchReplay::setRecordingEnabled(false);
+  CMatchReplay::apply(record.match);
+  data->getDataGameStartInfo()->startMode = eSM_MatchBoard;
+  data->getDataGamingInfo()->reset();
+  CReplayPlayer player;
+  player.setRecord(record);
+  player.start();
+  CMatchReplay::prepareBags();
+  CGamingScence::setViewObserver([&player](CBaseUI* view) { player.attachTo(view); });
+  CGameManager::getInst()->msgStartGame();
+  engine::Director& director = engine::Director::getInstance();
+  while (!player.done()) director.mainLoop(player.beforeFrame());
+  tagReplayState reached;
+  outcome.reproduced = player.finish(reached);
+  CGamingScence::setViewObserver({});
+
+  settlePictures(facts);
+  const DataGamingInfo& game = *data->getDataGamingInfo();
+  const CHeadAddData& head = *CHeadAddData::instance();
+  const float strengthen =
+      data->getDataStrengthen()->getValue(eAT_SettlementMultiplier) - 1 + head.strengthFactor;
+  const CCollectionsManager& words = *CCollectionsManager::getInst();
+  outcome.played = true;
+  outcome.gameKind = record.match.gameKind;
+  outcome.matchId = record.match.matchId;
+  outcome.mark = ScoreCount::finalScore(game.score, head.totalAddition, facts.level, strengthen);
+  outcome.lines = game.rowsRemoved;
+  outcome.mushrooms = game.lineMines;
+  outcome.phrase = words.getStringIndex();
+  outcome.glyphs = words.getFontTag();
+  outcome.collected = words.isAllCollected() ? words.getFontCount() : 0;
+  outcome.frames = player.played();
+  return outcome;
+}
+
+}  // namespace replaycheck
