@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "Game/CGameDataManager.h"
 #include "Game/DataGamingInfo.h"
@@ -62,6 +63,11 @@ void settlePictures(const SettlementFacts& facts) {
   CAppDataRecive::recHeadAddData(document.root());
 }
 
+bool sameEnd(const tagReplayMatch& reached, const tagReplayMatch& recorded) {
+  return reached.endLineMines == recorded.endLineMines && reached.endPhrase == recorded.endPhrase &&
+         reached.endGlyphMask == recorded.endGlyphMask;
+}
+
 }  // namespace
 
 Outcome check(const std::string& packed, const SettlementFacts& facts, const std::string& resources,
@@ -79,7 +85,8 @@ Outcome check(const std::string& packed, const SettlementFacts& facts, const std
   }
   boot(resources, writable);
 
-  // The board starts as recorded: the same records, the same seed and clock, the same bags. The
+  // The board starts as recorded: the same records, the same seed and clock (whose start washes
+  // the bags afresh, as the recording's did). The
   // player answers every request with its recorded reply; nothing reaches a network.
   CGameDataManager* data = CGameDataManager::getInst();
   CMatchReplay::setRecordingEnabled(false);
@@ -89,13 +96,23 @@ Outcome check(const std::string& packed, const SettlementFacts& facts, const std
   CReplayPlayer player;
   player.setRecord(record);
   player.start();
-  CMatchReplay::prepareBags();
   CGamingScence::setViewObserver([&player](CBaseUI* view) { player.attachTo(view); });
   CGameManager::getInst()->msgStartGame();
   engine::Director& director = engine::Director::getInstance();
   while (!player.done()) director.mainLoop(player.beforeFrame());
-  tagReplayState reached;
-  outcome.reproduced = player.finish(reached);
+  tagReplayState last;
+  player.finish(last);
+  // The recording took its end where the settlement sent the match end, within a frame: the
+  // game must be in the same state at the same point, all frames played.
+  const std::optional<CMatchReplay::tagReached>& reached = CMatchReplay::reachedAtMatchEnd();
+  outcome.reproduced = player.played() == record.frames && reached &&
+                       reached->state == record.final && sameEnd(reached->match, record.match);
+  if (!outcome.reproduced) {
+    // For whoever runs the program by hand: where the game went elsewhere.
+    std::fprintf(stderr, "replay-check: reached %s after %u of %u frames; recorded %s\n",
+                 CReplayPlayer::describe(reached ? reached->state : last).c_str(), player.played(),
+                 record.frames, CReplayPlayer::describe(record.final).c_str());
+  }
   CGamingScence::setViewObserver({});
 
   settlePictures(facts);

@@ -76,6 +76,8 @@ void CMatchReplay::apply(const tagReplayMatch& match) {
       paramer.setIntValue(i, word);
     }
   }
+  // The bags as the configuration builds them: the replay's seam washes them again as they are.
+  paramer.resetProbability();
   paramer.setCarryPropVec({match.carriedTools.begin(), match.carriedTools.end()},
                           match.carriedCount);
   paramer.setFreePropVec({match.freeTools.begin(), match.freeTools.end()});
@@ -100,15 +102,6 @@ void CMatchReplay::captureEnd(tagReplayMatch& match) {
   match.endGlyphMask = words->getFontTag();
 }
 
-void CMatchReplay::prepareBags() {
-  DataGameParamer& paramer = *data()->getDataGameParamer();
-  paramer.resetProbability();
-  const std::vector<int> carried = paramer.getCarriedTools();
-  const std::vector<int> free = paramer.getFreeTools();
-  paramer.setCarryPropVec(carried, paramer.getCarriedCount());
-  paramer.setFreePropVec(free);
-}
-
 CReplayRecorder& CMatchReplay::recorder() {
   // Kept for the whole run: the engine's singletons it hooks into are made first, so that they
   // are still there when it goes at exit.
@@ -126,11 +119,20 @@ void CMatchReplay::gameStarting() {
   if (!recordingEnabled || data()->getDataGameStartInfo()->startMode != eSM_MatchBoard) return;
   match.start(capture());
   match.observeFrames();
-  prepareBags();
+}
+
+std::optional<CMatchReplay::tagReached>& CMatchReplay::reachedAtMatchEnd() {
+  static std::optional<tagReached> reached;
+  return reached;
 }
 
 std::string CMatchReplay::takePacked() {
   CReplayRecorder& match = recorder();
+  if (!recordingEnabled) {
+    tagReached reached{CReplayRecorder::captureState(), capture()};
+    captureEnd(reached.match);
+    reachedAtMatchEnd() = reached;
+  }
   if (!match.isRecording()) return {};
   const std::string packed = match.finish().pack();
   if (packed.size() > CReplayRecord::kMaxPackedBytes) {

@@ -4,6 +4,7 @@
 // packed replay so that the server can play the game again and pay what it reaches.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/CReplayRecord.h"
@@ -18,17 +19,21 @@ class CMatchReplay {
   static void apply(const tagReplayMatch& match);
   // The board's end: line mines and the word collection, into `match`.
   static void captureEnd(tagReplayMatch& match);
-  // After the seed is set, before the board is built: the board's weighted bags are filled and
-  // shuffled from the seeded generator, so that recording and replay draw from the same bags.
-  static void prepareBags();
 
   // Called as a match game starts: records it (when recording is on). A game already recorded
   // and not taken is dropped.
   static void gameStarting();
   // The packed replay of the match game that ends now (recording stops); empty when none runs.
+  // While a replay is played instead (recording off), the state the game is in at this point,
+  // the point where its recording took its end, is kept for reachedAtMatchEnd.
   static std::string takePacked();
   // A replay of a match game runs by itself (the verifier): the game must not record it.
   static void setRecordingEnabled(bool enabled);
+  struct tagReached {
+    tagReplayState state;
+    tagReplayMatch match;  // its end fields filled
+  };
+  static std::optional<tagReached>& reachedAtMatchEnd();
 
  private:
   static CReplayRecorder& recorder();
