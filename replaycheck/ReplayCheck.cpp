@@ -86,8 +86,8 @@ Outcome check(const std::string& packed, const SettlementFacts& facts, const std
   boot(resources, writable);
 
   // The board starts as recorded: the same records, the same seed and clock (whose start washes
-  // the bags afresh, as the recording's did). The
-  // player answers every request with its recorded reply; nothing reaches a network.
+  // the bags afresh, as the recording's did). The player answers every request with its
+  // recorded reply; nothing reaches a network.
   CGameDataManager* data = CGameDataManager::getInst();
   CMatchReplay::setRecordingEnabled(false);
   CMatchReplay::apply(record.match);
@@ -102,16 +102,21 @@ Outcome check(const std::string& packed, const SettlementFacts& facts, const std
   while (!player.done()) director.mainLoop(player.beforeFrame());
   tagReplayState last;
   player.finish(last);
-  // The recording took its end where the settlement sent the match end, within a frame: the
-  // game must be in the same state at the same point, all frames played.
-  const std::optional<CMatchReplay::tagReached>& reached = CMatchReplay::reachedAtMatchEnd();
-  outcome.reproduced = player.played() == record.frames && reached &&
-                       reached->state == record.final && sameEnd(reached->match, record.match);
+  // A client's recording takes its end where the settlement sends the match end, within a
+  // frame: the game must be in the same state at that same point. A recording that ended
+  // between frames (no match end sent) is compared after its last frame.
+  std::optional<CMatchReplay::tagReached> reached = CMatchReplay::reachedAtMatchEnd();
+  if (!reached) {
+    reached = CMatchReplay::tagReached{last, record.match};
+    CMatchReplay::captureEnd(reached->match);
+  }
+  outcome.reproduced = player.played() == record.frames && reached->state == record.final &&
+                       sameEnd(reached->match, record.match);
   if (!outcome.reproduced) {
     // For whoever runs the program by hand: where the game went elsewhere.
     std::fprintf(stderr, "replay-check: reached %s after %u of %u frames; recorded %s\n",
-                 CReplayPlayer::describe(reached ? reached->state : last).c_str(), player.played(),
-                 record.frames, CReplayPlayer::describe(record.final).c_str());
+                 CReplayPlayer::describe(reached->state).c_str(), player.played(), record.frames,
+                 CReplayPlayer::describe(record.final).c_str());
   }
   CGamingScence::setViewObserver({});
 

@@ -119,6 +119,10 @@ void CMatchReplay::gameStarting() {
   if (!recordingEnabled || data()->getDataGameStartInfo()->startMode != eSM_MatchBoard) return;
   match.start(capture());
   match.observeFrames();
+  // Begun inside a frame (a server's reply to the tools' payment): that frame is the game's
+  // first, as the frame after the start is for the replay, which starts between frames.
+  engine::Director& director = engine::Director::getInstance();
+  if (director.isInFrame()) match.beforeFrame(static_cast<float>(director.getAnimationInterval()));
 }
 
 std::optional<CMatchReplay::tagReached>& CMatchReplay::reachedAtMatchEnd() {

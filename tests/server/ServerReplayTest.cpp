@@ -98,8 +98,9 @@ TEST_F(ServerReplays, TheReplayedGameIsPaidAndAClaimBeyondItCreditsNothing) {
         << claim.name << ": " << log;
     EXPECT_EQ(account(), before) << claim.name;
   }
-  // The claim that is the replayed game is paid: its score is the best and its rows count.
-  const auto paid = postWithReplay(rankEnd(4200, 31, 6), "TRPZ");
+  // The claim that is the replayed game is paid: its score is the best and its rows count. The
+  // replay is larger than a form body may be.
+  const auto paid = postWithReplay(rankEnd(4200, 31, 6), "TRPZ" + std::string(20000, 'x'));
   ASSERT_EQ(paid["status"], 0) << paid.dump();
   const Account after = account();
   EXPECT_EQ(after.hiscore, 4200);
