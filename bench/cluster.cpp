@@ -4,7 +4,8 @@
 // and the machine's load average. Every process is the optimised game-server program. The
 // machine may be shared, so each setup also reports the CPU time its server side (game-server
 // programs, PostgreSQL's processes, HAProxy) and the benchmark's own clients spent per match end,
-// and how many conflict retries the servers counted.
+// and how many conflict retries the servers counted. GAME_POSTGRES_SETTINGS="-c
+// synchronous_commit=off" in the environment measures commits that do not wait for the disk.
 #include "server/Crypto.h"
 
 #include <benchmark/benchmark.h>
