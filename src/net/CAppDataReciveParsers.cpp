@@ -483,7 +483,7 @@ void CAppDataRecive::recMatchRankList(const Reply& reply, int board) {
   const JsonItem self = object(reply, "self_rank");
   day.score = integer(self, "score");
   day.rank = integer(self, "rank");
-  if (board == 0) record->rankName = text(reply, "rank_name");
+  day.rankName = text(reply, "rank_name");
 }
 
 void CAppDataRecive::recGameListData(const Reply& reply) {

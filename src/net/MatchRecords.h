@@ -140,7 +140,8 @@ struct CMatchRankBoard {
   std::vector<CMatchRankInfo> top;   // "top"
   std::vector<CMatchRankInfo> list;  // "list"
   int score = 0;
-  int rank = 0;  // "self_rank"
+  int rank = 0;          // "self_rank"
+  std::string rankName;  // "rank_name": the class whose board this is
 };
 
 struct CRankInfoData : RecordSingleton<CRankInfoData> {
@@ -158,7 +159,6 @@ struct CRankInfoData : RecordSingleton<CRankInfoData> {
   int hiScore = 0;  // "hiscore"
   // Match boards.
   CMatchRankBoard yesterday;
-  std::string rankName;  // "rank_name", yesterday's board only
   CMatchRankBoard today;
 };
 

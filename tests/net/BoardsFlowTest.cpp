@@ -137,6 +137,9 @@ TEST_F(BoardsFlow, TodaysClassBoardShowsTheThreeInOrderWithTheOwnRank) {
   EXPECT_EQ(state->getToday().list->getTable()->getCellCount(), 3u);
   EXPECT_EQ(labelText(state->getToday().rank), "2");
   EXPECT_EQ(labelText(state->getToday().score), "2000");
+  // Opened before the rank challenge, the board still names the class its reply carries.
+  EXPECT_EQ(CRankChallengeData::instance()->rankName, "");
+  EXPECT_EQ(labelText(state->getToday().classLabel), text("RANK_CN") + "I");
   EXPECT_TRUE(CRankInfoData::instance()->yesterday.top.empty());
   press(state, RankStateLayer::kSwitchTag);
   EXPECT_EQ(state->getState(), RankStateLayer::STATE_YESTERDAY);

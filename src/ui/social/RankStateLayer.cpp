@@ -108,13 +108,18 @@ void RankStateLayer::handleEvents(int eventId, void*) {
     today_.list->refreshCellNum(static_cast<unsigned>(ranks->today.list.size()));
     today_.rank->setString(strFormat("%d", ranks->today.rank));
     today_.score->setString(strFormat("%d", ranks->today.score));
-    today_.classLabel->setString(rankClassText(CRankChallengeData::instance()->rankName));
+    // The board names its own class; an older reply without one leaves the class of the rank
+    // challenge, which is only known once that screen has been opened.
+    const std::string& rankName = ranks->today.rankName.empty()
+                                      ? CRankChallengeData::instance()->rankName
+                                      : ranks->today.rankName;
+    today_.classLabel->setString(rankClassText(rankName));
   } else if (eventId == kEventYesterdayBoard) {
     yesterday_.list->setVisible(true);
     yesterday_.list->refreshCellNum(static_cast<unsigned>(ranks->yesterday.list.size()));
     yesterday_.rank->setString(strFormat("%d", ranks->yesterday.rank));
     yesterday_.score->setString(strFormat("%d", ranks->yesterday.score));
-    yesterday_.classLabel->setString(rankClassText(ranks->rankName));
+    yesterday_.classLabel->setString(rankClassText(ranks->yesterday.rankName));
     fillPanels();
   } else if (eventId == kEventBattlePressed) {
     switchDay();

@@ -186,6 +186,11 @@ TEST_F(SocialScreensTest, ClassTextsOutsideTheFourClassesOrShortOfFieldsShowADas
   EXPECT_EQ(labelText(state->getToday().classLabel), "-");
   EXPECT_EQ(labelText(state->getToday().score), "321");
   EXPECT_EQ(labelText(state->getToday().rank), "1");
+  // A board that names its class shows it, whatever the rank challenge last said.
+  answer(1027,
+         "{\"status\":0,\"top_three\":[],\"list\":[],\"self_rank\":{\"score\":0,"
+         "\"rank\":0},\"rank_name\":\"ACE|1|\"}");
+  EXPECT_EQ(labelText(state->getToday().classLabel), text("RANK_GS"));
 }
 
 TEST_F(SocialScreensTest, AnnouncementsWithoutANoticeSayThereIsNoneAndANoticeShowsItsLines) {
