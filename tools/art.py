@@ -96,9 +96,10 @@ PICTURES = {
     "praise_now_active.png": lambda: p.button(200, 70, "\u2665", colour=(240, 90, 110), pressed=True),
     "praise_later_normal.png": lambda: p.button(200, 70, "...", colour=(150, 150, 150)),
     "praise_later_active.png": lambda: p.button(200, 70, "...", colour=(150, 150, 150), pressed=True),
-    "gold_crown.png": lambda: p.crown((250, 200, 40)),
-    "silver_crown.png": lambda: p.crown((200, 200, 215)),
-    "bronze_crown.png": lambda: p.crown((200, 130, 70)),
+    # A ranking row holds two crowns a row, 45 apart, each 25 left of its count.
+    "gold_crown.png": lambda: p.crown((250, 200, 40), 44, 34),
+    "silver_crown.png": lambda: p.crown((200, 200, 215), 44, 34),
+    "bronze_crown.png": lambda: p.crown((200, 130, 70), 44, 34),
     "luck_medal.png": lambda: p.medal((120, 200, 90), "+"),
     "top_list_gold.png": lambda: p.medal((250, 200, 40), "1"),
     "top_list_sliver.png": lambda: p.medal((200, 200, 215), "2"),
@@ -107,6 +108,19 @@ PICTURES = {
     "sliderProgress2.png": lambda: p.bar(400, 20, (250, 190, 40)),
     "sliderThumb.png": lambda: p.knob(),
     "tili_countdown.png": lambda: p.bar(120, 40, (60, 60, 80), radius=12),
+    # The payment-type screen: nine method buttons 70 apart on a board tall enough for them
+    # and its title; the price rows are 70 apart too; the balance sits on a small plate.
+    "pondlet_pay_bg.png": lambda: p.panel(560, 760, colour=(255, 245, 225), edge=(120, 100, 160)),
+    **{"pondlet_pay%d.png" % i: (lambda i=i: p.button(300, 60, str(i), colour=((70 + 37 * i) % 200 + 40, 150, 200 - 15 * i)))
+       for i in range(1, 10)},
+    "pay_val_bg.png": lambda: p.panel(560, 64, colour=(255, 245, 225), radius=16),
+    "coinShop_coinBg.png": lambda: p.panel(220, 56, colour=(60, 60, 80), edge=(250, 210, 90), radius=20),
+    # The gift screen writes its name, number and white description up to 385 above the
+    # frame's foot and 500 from its left edge: a dark frame that holds them.
+    "gift_bag_frame.png": lambda: p.panel(570, 440, colour=(95, 65, 140), edge=(250, 210, 90)),
+    # The strengthen screen's three reels stand 141 apart inside the reel frame.
+    "strengthen_bg1.png": lambda: p.panel(132, 150, colour=(255, 250, 235), edge=(170, 120, 40), radius=14),
+    "gh_djdb.png": lambda: p.panel(450, 180, colour=(200, 150, 80), edge=(120, 80, 30), radius=20),
 }
 
 # Pictures in PicturesLang/<language>/: name -> painter(language).

@@ -363,14 +363,15 @@ def char_atlas(chars, cell_w, cell_h, colour=(255, 255, 255), edge=(60, 30, 10))
 
 
 def crown(colour, w=80, h=60):
-    img = blank(w, h)
+    # Drawn at 80 x 60 and scaled, so a small crown keeps the shape of the large one.
+    img = blank(80, 60)
     d = ImageDraw.Draw(img)
     edge = tuple(max(0, c - 80) for c in colour) + (255,)
-    d.polygon([(6, h - 8), (6, 14), (24, 32), (w / 2, 6), (w - 24, 32), (w - 6, 14), (w - 6, h - 8)],
+    d.polygon([(6, 52), (6, 14), (24, 32), (40, 6), (56, 32), (74, 14), (74, 52)],
               fill=colour + (255,), outline=edge)
-    for x in (6, w / 2, w - 6):
-        d.ellipse([x - 5, 6 if x == w / 2 else 10, x + 5, (16 if x == w / 2 else 20)], fill=(230, 40, 60, 255))
-    return img
+    for x in (6, 40, 74):
+        d.ellipse([x - 5, 6 if x == 40 else 10, x + 5, (16 if x == 40 else 20)], fill=(230, 40, 60, 255))
+    return img if (w, h) == (80, 60) else img.resize((w, h), Image.LANCZOS)
 
 
 def medal(colour, text="", w=70, h=70):
