@@ -207,7 +207,7 @@ TEST_F(MousePlay, EveryOnlineModeFromTheHub) {
   }
 
   {
-    SCOPED_TRACE("a one-against-one round, in a tall window (bars above and below)");
+    SCOPED_TRACE("a one-against-one round with a friend, in a tall window (bars above, below)");
     ASSERT_TRUE(mouse_->resize(500, 900));
     hub = waitForScreen<CRankChallenge>(eLT_RankChallenge);
     ASSERT_NE(hub, nullptr);
@@ -228,9 +228,12 @@ TEST_F(MousePlay, EveryOnlineModeFromTheHub) {
     tapItem(lobby, CUI01_04::kStartTag);
     auto* create = waitForScreen<CUI01_05>(eLT_NewMatch);
     ASSERT_NE(create, nullptr);
-    tapItem(create, CUI01_05::kRandomTag);
+    // The friend's nickname typed on the keyboard into the box that was clicked.
+    type(create, CUI01_05::kNickBoxTag, "rivalB");
+    tapItem(create, CUI01_05::kFriendTag);
     auto* match = waitForScreen<CUI01_06>(eLT_MatchRounds);
     ASSERT_NE(match, nullptr);
+    EXPECT_EQ(TempGameResultData::instance()->opponentNick, "rivalB");
     ASSERT_TRUE(settle());
     tapItem(match, CUI01_06::kStartTag);
     ASSERT_NO_FATAL_FAILURE(playFromTheTools());

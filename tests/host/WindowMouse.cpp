@@ -91,6 +91,18 @@ void WindowMouse::key(SDL_Keycode code) {
   send(event);
 }
 
+void WindowMouse::typeText(const std::string& text) {
+  // The host turns text input on while a box has the focus, before it reads the queue.
+  pump();
+  ASSERT_TRUE(SDL_IsTextInputActive()) << "no box takes the text";
+  SDL_Event event{};
+  event.text.type = SDL_TEXTINPUT;
+  event.text.windowID = SDL_GetWindowID(window_.window());
+  ASSERT_LT(text.size(), sizeof event.text.text) << "one event's worth of text";
+  SDL_strlcpy(event.text.text, text.c_str(), sizeof event.text.text);
+  send(event);
+}
+
 void WindowMouse::backKey() { key(SDLK_ESCAPE); }
 
 void WindowMouse::menuKey() { key(SDLK_F1); }

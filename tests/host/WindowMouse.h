@@ -1,12 +1,15 @@
 // WindowMouse: a person's mouse and keyboard at the desktop host's window, for the tests that
 // play the game as `make run` shows it. Installed as a harness's input route, every touch a test
 // makes becomes the left button pressed, dragged and released at the window point that shows it
-// (SDL events pushed into the window's queue), and the keys become Escape and F1; the host's own
+// (SDL events pushed into the window's queue), the keys become Escape and F1, typing becomes
+// text input events and Backspace; the host's own
 // event handling (host::pumpWindowEvents with its InputMapper) delivers them before each frame,
 // as the host's frame loop does.
 #pragma once
 
 #include <SDL.h>
+
+#include <string>
 
 #include "host/GameLaunch.h"
 #include "host/InputMapper.h"
@@ -27,6 +30,9 @@ class WindowMouse : public testing_support::InputRoute {
   void touchUp(int id, engine::Vec2 point) override;
   void backKey() override;
   void menuKey() override;
+  // Text as the window system delivers typing (SDL_TEXTINPUT), and Backspace.
+  void typeText(const std::string& text) override;
+  void eraseKey() override { key(SDLK_BACKSPACE); }
   void beforeFrame() override { pump(); }
 
   // The game's launch has told it of the foreground, as the host's start does.

@@ -16,6 +16,7 @@
 #include "engine/core/Touch.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EditBox.h"
 
 namespace testing_support {
 
@@ -151,6 +152,16 @@ void EngineHarness::backKey() {
 void EngineHarness::menuKey() {
   if (route_) return route_->menuKey();
   TouchDispatcher::getInstance().menuKey();
+}
+
+void EngineHarness::typeText(const std::string& text) {
+  if (route_) return route_->typeText(text);
+  if (engine::EditBox* box = engine::EditBox::focused()) box->insertText(text);
+}
+
+void EngineHarness::eraseKey() {
+  if (route_) return route_->eraseKey();
+  if (engine::EditBox* box = engine::EditBox::focused()) box->deleteBackward();
 }
 
 engine::NullRenderer& EngineHarness::renderer() const {

@@ -41,6 +41,9 @@ class InputRoute {
   virtual void touchUp(int id, engine::Vec2 point) = 0;
   virtual void backKey() = 0;
   virtual void menuKey() = 0;
+  // Typed text and the erase key, for the focused edit box.
+  virtual void typeText(const std::string& text) = 0;
+  virtual void eraseKey() = 0;
   // Before each frame the harness steps: the host's event loop has its turn.
   virtual void beforeFrame() {}
 };
@@ -86,6 +89,9 @@ class EngineHarness {
   void drag(engine::Vec2 from, engine::Vec2 to, int moves = 4, int id = 0);
   void backKey();
   void menuKey();
+  // Text typed into the focused edit box, and its erase key (nothing without a focused box).
+  void typeText(const std::string& text);
+  void eraseKey();
   // Sends the touches, the keys and each frame's start through `route` (not owned; null:
   // straight to the dispatcher again). Cancelled touches and several fingers at once have no
   // route: a test that uses them with one installed fails.

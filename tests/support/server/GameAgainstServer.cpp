@@ -104,9 +104,11 @@ void GameAgainstServer::type(engine::Node* parent, int tag, const std::string& t
   ASSERT_NE(box, nullptr);
   engine_.tap(worldPosition(box));
   ASSERT_EQ(engine::EditBox::focused(), box);
-  while (box->deleteBackward()) {
+  for (std::size_t guard = box->getText().size(); guard > 0 && !box->getText().empty(); --guard) {
+    engine_.eraseKey();
   }
-  box->insertText(text);
+  ASSERT_EQ(box->getText(), "");
+  engine_.typeText(text);
 }
 
 std::string GameAgainstServer::lastPrompt() const {
