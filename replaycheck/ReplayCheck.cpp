@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Game/CGameDataManager.h"
+#include "Game/DataGameParamer.h"
 #include "Game/DataGamingInfo.h"
 #include "Game/DataStrengthen.h"
 #include "app/AppDelegate.h"
@@ -22,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "net/AccountRecords.h"
 #include "net/CAppDataRecive.h"
+#include "net/CNetDelegate.h"
 #include "net/EconomyRecords.h"
 #include "tables/LogicTableMgr.h"
 #include "ui/game/CCollectionsManager.h"
@@ -63,6 +65,27 @@ void settlePictures(const SettlementFacts& facts) {
   CAppDataRecive::recHeadAddData(document.root());
 }
 
+// Empty when the replay's board numbers are those the server's configuration gives its game kind;
+// else which differs.
+std::string differentBoard(const tagReplayMatch& match, const std::string& config) {
+  const engine::JsonDocument document = engine::JsonDocument::parse(config);
+  DataGameParamer expected;
+  std::string fault;
+  if (!document.root().isObject() ||
+      !CNetDelegate::readBoardConfig(document.root(), expected, fault)) {
+    return "the server's board configuration builds no board: " + fault;
+  }
+  expected.parseMatchType(CGameManager::boardMatchType(match.gameKind));
+  const auto numbers = CMatchReplay::numbersOf(expected);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (numbers[i] != match.numbers[i]) {
+      return "the replay's board setting " + std::to_string(i) + " is " +
+             std::to_string(match.numbers[i]) + ", the server's " + std::to_string(numbers[i]);
+    }
+  }
+  return {};
+}
+
 bool sameEnd(const tagReplayMatch& reached, const tagReplayMatch& recorded) {
   return reached.endLineMines == recorded.endLineMines && reached.endPhrase == recorded.endPhrase &&
          reached.endGlyphMask == recorded.endGlyphMask;
@@ -82,6 +105,10 @@ Outcome check(const std::string& packed, const SettlementFacts& facts, const std
   if (record.match.gameKind < 0 || record.match.gameKind > kHighestGameKind) {
     outcome.message = "the replay names game kind " + std::to_string(record.match.gameKind);
     return outcome;
+  }
+  if (!facts.boardConfig.empty()) {
+    outcome.message = differentBoard(record.match, facts.boardConfig);
+    if (!outcome.message.empty()) return outcome;
   }
   boot(resources, writable);
 

@@ -17,6 +17,9 @@ struct SettlementFacts {
   int level = 1;
   int wornPicture = 0;
   std::vector<double> pictureAdditions;  // percent, in the order the server lists them
+  // The server's board configuration (the version check's "config", JSON): the replay's board
+  // numbers must be those the client read from it. Empty: not compared.
+  std::string boardConfig;
 };
 
 // Boots the headless engine on `resources` (a Resources folder), with a fresh writable folder

@@ -1,7 +1,7 @@
 // replay-check: game-server's verifier of match replays. It reads one packed replay on stdin
 // (at most the size a match end may carry), plays it on the headless engine and writes one line
 // on stdout (ReplayOutcome). The settlement's facts come from the server as arguments:
-//   replay-check --resources DIR --level N --worn ID [--addition PERCENT]...
+//   replay-check --resources DIR --level N --worn ID [--addition PERCENT]... [--config JSON]
 // No network, no window, no shell; the server bounds its CPU and wall time and kills it after.
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ bool number(const char* text, double& value) {
 int usage(const char* why) {
   std::fprintf(stderr,
                "replay-check: %s\nusage: replay-check --resources DIR --level N --worn ID "
-               "[--addition PERCENT]... < replay\n",
+               "[--addition PERCENT]... [--config JSON] < replay\n",
                why);
   return 64;
 }
@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
       facts.wornPicture = static_cast<int>(read);
     } else if (option == "--addition" && number(value, read)) {
       facts.pictureAdditions.push_back(read);
+    } else if (option == "--config") {
+      facts.boardConfig = value;
     } else {
       return usage(("a bad option or value: " + option).c_str());
     }

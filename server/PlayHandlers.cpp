@@ -477,15 +477,17 @@ int gameKindOf(int type) {
 }
 
 // What the settlement reads of the player, from the server's own records: the level, the worn
-// picture and the owned pictures' additions, in the order the picture-total reply lists them.
+// picture and the owned pictures' additions, in the order the picture-total reply lists them;
+// and the board configuration the version check gives, which the replay's board must be built on.
 std::vector<std::string> settlementFacts(Call& call) {
   std::vector<std::string> facts;
   {
     Statement account = call.db.prepare("SELECT exp, pic_id FROM accounts WHERE id = ?");
     account.bind(call.accountId);
     if (!account.step()) throw Refusal{status::notFound};
-    facts = {"--level", std::to_string(levelForExp(account.integer(0))), "--worn",
-             std::to_string(account.integer(1))};
+    facts = {"--level",  std::to_string(levelForExp(account.integer(0))),
+             "--worn",   std::to_string(account.integer(1)),
+             "--config", call.settings.gameConfig.dump()};
   }
   Statement owned =
       call.db.prepare("SELECT pic_id FROM owned_pics WHERE acct_id = ? ORDER BY pic_id");

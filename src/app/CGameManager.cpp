@@ -120,14 +120,14 @@ void CGameManager::changeState(eGameState state, int menuLayerId) {
   setIncomingScene(nullptr);
 }
 
-void CGameManager::msgStartGame() {
-  // Game kind (0 one-against-one, 1 advanced, 2 reward order, 3 primary, 4 middle) to the
-  // board match type.
+int CGameManager::boardMatchType(int kind) {
   static constexpr int kMatchTypeOfKind[] = {0, 4, 1, 2, 3};
-  int kind = TempGameResultData::instance()->gameMode;
-  if (kind >= 0 && kind < 5) {
-    CGameDataManager::getInst()->getDataGameParamer()->parseMatchType(kMatchTypeOfKind[kind]);
-  }
+  return kind >= 0 && kind < 5 ? kMatchTypeOfKind[kind] : -1;
+}
+
+void CGameManager::msgStartGame() {
+  const int type = boardMatchType(TempGameResultData::instance()->gameMode);
+  if (type >= 0) CGameDataManager::getInst()->getDataGameParamer()->parseMatchType(type);
   // A match game is recorded from here to its match end, which carries the replay.
   CMatchReplay::gameStarting();
   changeState(eGS_Gaming, -1);

@@ -26,6 +26,9 @@ class CGameManager {
   eGameState checkNewHand(eGameState state);
 
   void msgStartGame();
+  // The board match type a game kind plays (0 one-against-one → 0, 1 advanced → 4, 2 reward
+  // order → 1, 3 primary → 2, 4 middle → 3); −1 for another kind.
+  static int boardMatchType(int kind);
   void msgRestartGame();
   void msgEditMap();
   void msgExitEditMap();

@@ -35,17 +35,24 @@ std::vector<int32_t> firstTools(const std::vector<int>& tools) {
 
 }  // namespace
 
+std::array<int32_t, tagReplayMatch::kNumbers> CMatchReplay::numbersOf(
+    const DataGameParamer& parameters) {
+  std::array<int32_t, tagReplayMatch::kNumbers> numbers{};
+  for (int i = 0; i < tagReplayMatch::kNumbers; ++i) {
+    numbers[static_cast<size_t>(i)] = DataGameParamer::kindOf(i) == DataGameParamer::eFloat
+                                          ? std::bit_cast<int32_t>(parameters.getFloatValue(i))
+                                          : parameters.getIntValue(i);
+  }
+  return numbers;
+}
+
 tagReplayMatch CMatchReplay::capture() {
   tagReplayMatch match;
   match.gameKind = TempGameResultData::instance()->gameMode;
   match.matchId = data()->getDataMatchGameInfo()->matchId;
   match.level = data()->getDataMatchGameInfo()->level;
   const DataGameParamer& paramer = *data()->getDataGameParamer();
-  for (int i = 0; i < tagReplayMatch::kNumbers; ++i) {
-    match.numbers[static_cast<size_t>(i)] = DataGameParamer::kindOf(i) == DataGameParamer::eFloat
-                                                ? std::bit_cast<int32_t>(paramer.getFloatValue(i))
-                                                : paramer.getIntValue(i);
-  }
+  match.numbers = numbersOf(paramer);
   match.carriedTools = firstTools(paramer.getCarriedTools());
   match.carriedCount = paramer.getCarriedCount();
   match.freeTools = firstTools(paramer.getFreeTools());

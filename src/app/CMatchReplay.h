@@ -10,11 +10,14 @@
 #include "app/CReplayRecord.h"
 
 class CReplayRecorder;
+class DataGameParamer;
 
 class CMatchReplay {
  public:
   // The match board's start as the game's records hold it now.
   static tagReplayMatch capture();
+  // The numeric words of `parameters` as a replay holds them (floats by their bits).
+  static std::array<int32_t, tagReplayMatch::kNumbers> numbersOf(const DataGameParamer& parameters);
   // Puts `match` back into the game's records (a replay's start).
   static void apply(const tagReplayMatch& match);
   // The board's end: line mines and the word collection, into `match`.

@@ -11,6 +11,7 @@
 
 #include "net/CClientNet.h"
 
+class DataGameParamer;
 namespace engine {
 class JsonItem;
 }
@@ -166,6 +167,11 @@ class CNetDelegate {
   // The reply is routed by the transcode (1001 … 1004).
   void costCoinReq(int transcode, int coins);
 
+  // The version check's "config" read into `parameters` (every key: an absent one reads as 0);
+  // false with `fault` set when the result could not build a board (`parameters` then partly
+  // written). The match replay's verifier reads the server's configuration the same way.
+  static bool readBoardConfig(const engine::JsonItem& config, DataGameParamer& parameters,
+                              std::string& fault);
   // The check value of a match end: MD5 of the signed numbers followed by the salt.
   static std::string matchEndVerify(const tagSendMatchEndInfo& info, int matchType,
                                     const std::string& salt);

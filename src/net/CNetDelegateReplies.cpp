@@ -100,24 +100,8 @@ bool configBuildsBoards(const DataGameParamer& config, std::string& fault) {
 // parameters untouched) when the copy could not build a board.
 bool applyConfig(const JsonItem& config) {
   DataGameParamer read = *CGameDataManager::getInst()->getDataGameParamer();
-  for (const DataGameParamer::ConfigKey& key : DataGameParamer::configKeys()) {
-    const JsonItem value = config.member(key.key);
-    switch (key.kind) {
-      case DataGameParamer::eInteger:
-        read.setIntValue(key.index, value.asInt());
-        break;
-      case DataGameParamer::eFloat:
-        read.setFloatValue(key.index, static_cast<float>(value.asDouble()));
-        break;
-      case DataGameParamer::eText:
-        if (key.index != DataGameParamer::kImageUploadPath || value.exists()) {
-          read.setStringValue(key.index, value.asString());
-        }
-        break;
-    }
-  }
   std::string fault;
-  if (!configBuildsBoards(read, fault)) {
+  if (!CNetDelegate::readBoardConfig(config, read, fault)) {
     engine::log("Version check: configuration refused (%s), previous parameters kept\n",
                 fault.c_str());
     return false;
@@ -156,6 +140,27 @@ void showNetworkError(const std::string& message, bool exit) {
 void setGameCoins(int coins) { CGameDataManager::getInst()->getDataMatchGameInfo()->coins = coins; }
 
 }  // namespace
+
+bool CNetDelegate::readBoardConfig(const JsonItem& config, DataGameParamer& read,
+                                   std::string& fault) {
+  for (const DataGameParamer::ConfigKey& key : DataGameParamer::configKeys()) {
+    const JsonItem value = config.member(key.key);
+    switch (key.kind) {
+      case DataGameParamer::eInteger:
+        read.setIntValue(key.index, value.asInt());
+        break;
+      case DataGameParamer::eFloat:
+        read.setFloatValue(key.index, static_cast<float>(value.asDouble()));
+        break;
+      case DataGameParamer::eText:
+        if (key.index != DataGameParamer::kImageUploadPath || value.exists()) {
+          read.setStringValue(key.index, value.asString());
+        }
+        break;
+    }
+  }
+  return configBuildsBoards(read, fault);
+}
 
 // --- entry ---
 

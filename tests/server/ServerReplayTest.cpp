@@ -1,7 +1,8 @@
 // Match ends that carry their game's replay: the server has the game played again by the
 // verifier program of its settings and pays what the replay reached, never the claim. Stand-in
 // verifiers (small scripts) answer fixed outcomes or run too long; the real replay-check refuses
-// damaged bytes. A match end without a replay keeps the plausibility bounds.
+// damaged bytes and a board the server's configuration does not build. A match end without a
+// replay keeps the plausibility bounds.
 #include <sys/stat.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "app/CReplayRecord.h"
 #include "tests/server/ServerFixture.h"
 
 namespace server_test {
@@ -164,6 +166,22 @@ TEST_F(ServerReplays, ACutOrDamagedReplayIsRefusedWithAClearMessage) {
     EXPECT_NE(log.find(each.message), std::string::npos) << each.name << ": " << log;
     EXPECT_EQ(account(), before) << each.name;
   }
+}
+
+TEST_F(ServerReplays, AReplayOnOtherBoardSettingsThanTheServersIsRefused) {
+  startWithVerifier(REPLAY_CHECK_PROGRAM);
+  const Account before = account();
+  // A rank game on a board of no mines: not what the server's configuration builds.
+  CReplayRecord record;
+  record.hasMatch = true;
+  record.match.gameKind = 3;
+  record.frames = 1;
+  testing::internal::CaptureStderr();
+  const auto reply = postWithReplay(rankEnd(4200, 31, 6), record.pack());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reply["status"], server::status::replayRefused);
+  EXPECT_NE(log.find("the replay's board setting 0 is 0, the server's"), std::string::npos) << log;
+  EXPECT_EQ(account(), before);
 }
 
 TEST_F(ServerReplays, WithoutAReplayTheBoundsStillApply) {
