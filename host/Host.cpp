@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/CGameRecording.h"
+#include "app/CMatchReplay.h"
 #include "app/CReplayPlayer.h"
 #include "app/CReplayRecorder.h"
 #include "engine/audio/AudioEngine.h"
@@ -165,7 +166,6 @@ int runHost(const HostOptions& options) {
       std::fprintf(stderr, "game: replay refused: %s\n", error.c_str());
       return 2;
     }
-    player.start();
   } else if (options.mission > 0) {
     recorder.start(options.mission);
   }
@@ -175,8 +175,7 @@ int runHost(const HostOptions& options) {
   CGameRecording::setEnabled(normalPlay);
   bool launched = options.hostScene     ? runHostScene()
                   : options.board       ? runBoardScene()
-                  : replaying           ? runMissionScene(player.record().mission,
-                                                          [&player](CBaseUI* view) { player.attachTo(view); })
+                  : replaying           ? runReplayScene(player)
                   : options.mission > 0 ? runMissionScene(options.mission, options.autoplay)
                                         : launchGame(options, [] { quitSignal = 1; });
   if (!launched) engine::log("game: nothing to run");
@@ -256,7 +255,13 @@ int runHost(const HostOptions& options) {
   }
   if (replaying) {
     tagReplayState reached;
-    const bool same = player.finish(reached);
+    bool same = player.finish(reached);
+    // A match game's recording took its end where the settlement sent the match end, inside a
+    // frame: the state at that same point is the one to compare.
+    if (const auto& end = CMatchReplay::reachedAtMatchEnd(); player.record().hasMatch && end) {
+      reached = end->state;
+      same = player.played() == player.record().frames && reached == player.record().final;
+    }
     const std::string recorded = CReplayPlayer::describe(player.record().final);
     std::printf("replay: %u of %u frames, %s\n", player.played(), player.record().frames,
                 CReplayPlayer::describe(reached).c_str());

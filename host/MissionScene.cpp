@@ -5,6 +5,8 @@
 #include "Game/CSingleGameView.h"
 #include "app/CGameManager.h"
 #include "app/CGamingScence.h"
+#include "app/CMatchReplay.h"
+#include "app/CReplayPlayer.h"
 #include "app/LayerIds.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -61,6 +63,32 @@ bool runMissionScene(int mission, CGamingScence::ViewObserver observer) {
   prepareMissionData();
   engine::Director::getInstance().runWithScene(engine::Scene::create());
   startMission(mission, std::move(observer));
+  return CGameManager::getInst()->getCurrentScene() != nullptr;
+}
+
+}  // namespace host
+
+namespace host {
+
+bool runReplayScene(CReplayPlayer& player) {
+  auto observer = [&player](CBaseUI* view) { player.attachTo(view); };
+  const CReplayRecord& record = player.record();
+  if (!record.hasMatch) {
+    player.start();
+    return runMissionScene(record.mission, observer);
+  }
+  prepareMissionData();
+  engine::Director::getInstance().runWithScene(engine::Scene::create());
+  // The records first: the tools they set refill the bags with numbers drawn before the seed,
+  // as the recording's were. Every request is answered by its recorded reply.
+  CMatchReplay::setRecordingEnabled(false);
+  CMatchReplay::apply(record.match);
+  CGameDataManager* data = CGameDataManager::getInst();
+  data->getDataGameStartInfo()->startMode = eSM_MatchBoard;
+  data->getDataGamingInfo()->reset();
+  player.start();
+  CGamingScence::setViewObserver(observer);
+  CGameManager::getInst()->msgStartGame();
   return CGameManager::getInst()->getCurrentScene() != nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/CGamingScence.h"
 
+class CReplayPlayer;
 class CSingleGameView;
 
 namespace host {
@@ -24,6 +25,10 @@ bool missionWon();
 // the game itself has them when a mission starts. Before a replay's clock starts, so that what
 // the start reads (the loading tips) is there.
 void prepareMissionData();
+// Starts the game `player` holds as the game started it, the player's clock and seed set at the
+// point the recording set them: a mission, or a match board with the records it started from
+// put back first (recording off). False when nothing could run.
+bool runReplayScene(CReplayPlayer& player);
 // Runs the scene (with the search paths above); false when nothing could run.
 bool runMissionScene(int mission, bool autoplay);
 bool runMissionScene(int mission, CGamingScence::ViewObserver observer);

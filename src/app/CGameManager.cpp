@@ -129,6 +129,7 @@ void CGameManager::msgStartGame() {
   const int type = boardMatchType(TempGameResultData::instance()->gameMode);
   if (type >= 0) CGameDataManager::getInst()->getDataGameParamer()->parseMatchType(type);
   // A match game is recorded from here to its match end, which carries the replay.
+  CGameRecording::gameLeft();  // first: the two recordings share the clock
   CMatchReplay::gameStarting();
   changeState(eGS_Gaming, -1);
 }

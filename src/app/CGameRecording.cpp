@@ -44,6 +44,9 @@ void CGameRecording::gameStarting(const DataGameStartInfo& start) {
   // The tutorial's own mode shows a board without the mission display, which a replay of a
   // mission number cannot build: only missions are recorded.
   if (start.startMode != eSM_SingleMission) return;
+  // A match game's recording that was never taken still listens: two recordings would share
+  // the clock and the inputs, so this mission goes unrecorded.
+  if (engine::TouchDispatcher::getInstance().getInputObserver() != nullptr) return;
   CReplayRecorder& game = recorder();
   game.start(start.missionIndex + 1);
   // Begun by something that ran inside a frame (a server's reply, a timer): that frame is the

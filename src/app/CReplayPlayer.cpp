@@ -41,6 +41,13 @@ bool CReplayPlayer::loadFile(const std::string& path, std::string& error) {
     error = "replay file " + path + " cannot be read";
     return false;
   }
+  // A match end carries its replay packed; the file may hold it as it was sent.
+  std::string packedError;
+  if (record_.unpack(*bytes, packedError)) return true;
+  if (packedError != "not a packed replay") {
+    error = packedError;
+    return false;
+  }
   return record_.parse(*bytes, error);
 }
 

@@ -17,7 +17,8 @@ class CBaseUI;
 class CReplayPlayer : public engine::HttpExchangeHook {
  public:
   ~CReplayPlayer() override;
-  // Reads and checks the file; false with `error` set for a missing, cut or damaged one.
+  // Reads and checks the file (plain, or packed as a match end carries it); false with `error`
+  // set for a missing, cut or damaged one.
   bool loadFile(const std::string& path, std::string& error);
   void setRecord(CReplayRecord record) { record_ = std::move(record); }
   const CReplayRecord& record() const { return record_; }

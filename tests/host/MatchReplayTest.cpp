@@ -4,15 +4,22 @@
 // the board's back is refused and pays nothing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
 #include "Game/CGameDataManager.h"
 #include "Game/CMatchGameView.h"
 #include "Public/CCButton.h"
 #include "Public/CSysTipsLayer.h"
 #include "app/CGamingScence.h"
 #include "app/CLayerManager.h"
+#include "engine/io/FileUtils.h"
 #include "host/Autoplayer.h"
 #include "net/MatchRecords.h"
 #include "server/Storage.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/server/GameAgainstServer.h"
 #include "tests/support/server/LedgerCheck.h"
 #include "ui/game/CGameDialogs.h"
@@ -115,6 +122,16 @@ TEST_F(MatchReplay, AGenuineGameIsPaidItsReplayedScoreAndARaisedOneNothing) {
   EXPECT_EQ(first.lines, before.lines + game->rowsRemoved);
   EXPECT_EQ(first.rankScore, settlement->getFinalScore());
   EXPECT_GT(first.exp, before.exp);
+  // The same replay, as the match end carried it, played back by `game --replay` in a process
+  // of its own, the server's replies read from the file: the board, score and lives it ended in.
+  testing_support::TempDir folder;
+  std::ofstream(folder.file("match.rpl"), std::ios::binary) << settlement->getPostData().replay;
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_PROGRAM) +
+                              " --headless --replay " + folder.file("match.rpl") + " --writable " +
+                              folder.path() + " >" + folder.file("log") + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << engine::FileUtils::readFile(folder.file("log")).value_or("");
   ASSERT_TRUE(closeSettlement(settlement));
 
   // The second game's score is raised on the device after the board ended: the replay reaches
