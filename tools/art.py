@@ -1,5 +1,6 @@
 """The table of generated pictures and sprite sheets. Adding a picture is one line: its name
 and the painter call that draws it (painters are in paint.py)."""
+import comic_art
 import help_art
 import paint as p
 
@@ -177,6 +178,8 @@ OBSTACLES = {
 # The help pages and the tool guides (help_art.py).
 PICTURES.update(help_art.help_pictures(OBSTACLES))
 LANGUAGE_PICTURES.update(help_art.language_pictures())
+# The introductory comic's backgrounds and card (comic_art.py); its panels are a sheet below.
+PICTURES.update(comic_art.pictures())
 
 
 def _board_frames():
@@ -237,4 +240,5 @@ SHEETS = {
     "flower": lambda: frames("flower_%d.png", 1, 29, lambda i, c: p.flower(i % 10, 10)),
     # Head pictures by picture id.
     "headImg": lambda: frames("%d.png", 1000, 1021, lambda i, c: p.head(i)),
+    "story_cartoon": comic_art.sheet_frames,
 }

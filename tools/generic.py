@@ -74,10 +74,6 @@ def painter(name):
         return lambda: p.burst(index % 8, 8, colour=colour, w=100, h=100)
     if re.search(r"btn|button|_bz\d|charge\d|radio|check|_ck", lower):
         return lambda: p.button(150, 64, symbol, colour=colour, pressed=pressed)
-    if re.fullmatch(r"story_cartoon\d\d_\d\d", lower):
-        # Comic panels are small enough to be frames of the comic's sheet.
-        size = (180 + index * 37 % 130, 140 + index * 53 % 170)
-        return lambda: p.panel(*size, colour=(255, 250, 235), edge=colour, title=str(index))
     if re.search(r"cartoon|help_", lower):
         return lambda: p.panel(560, 700, colour=(255, 250, 235), title=str(index))
     if re.search(r"title|text|word|tips_\d", lower):
