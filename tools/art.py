@@ -18,6 +18,9 @@ PICTURES = {
     "logo.png": lambda: p.logo(),
     "logo_bg.png": lambda: p.backdrop(),
     "dialog_bg.png": lambda: p.panel(540, 420),
+    # The dimming sprite, stretched over the whole screen (at half opacity under dialogs, fully
+    # under the comic's pages): one flat dark colour to its very edges.
+    "ui_mask.png": lambda: p.backdrop(64, 64, top=(14, 16, 28), bottom=(14, 16, 28)),
     # The tutorial mask's window: the opaque disc becomes the hole in the darkness.
     "mask_frame.png": lambda: p.badge((255, 255, 255), "", 300, 300),
     # The first-run tutorial's frame: a band along the top of the screen, above the board.
