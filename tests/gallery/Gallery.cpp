@@ -254,26 +254,18 @@ void Gallery::tutorial() {
 
 void Gallery::comic() {
   group_ = "The story comic";
+  // The comic plays as a player sees it, from its first page on; each page is shot once all
+  // its panels are in and their motions are over, in the pause before the next page.
+  constexpr float kPanelsInSeconds[StoryCartoonUI::kPageCount] = {5.5f, 3.3f, 6.3f, 5.5f};
+  constexpr float kTick = 0.05f;
+  engine::Layer* scene = freshScene(engine_);
+  StoryCartoonUI* story = StoryCartoonUI::create();
+  if (story == nullptr) return;
+  scene->addChild(story, 1);
   for (int page = 0; page < StoryCartoonUI::kPageCount; ++page) {
-    engine::Layer* scene = freshScene(engine_);
-    StoryCartoonUI* story = StoryCartoonUI::create();
-    if (story == nullptr) continue;
-    scene->addChild(story, 1);
-    switch (page) {
-      case 0:
-        story->showStoryCartoon1();
-        break;
-      case 1:
-        story->showStoryCartoon2();
-        break;
-      case 2:
-        story->showStoryCartoon3();
-        break;
-      default:
-        story->showStoryCartoon4();
-        break;
-    }
-    engine_.stepFor(3.0f);
+    for (int tick = 0; story->getNextPage() < page + 2 && tick < 400; ++tick)
+      engine_.stepFor(kTick);
+    engine_.stepFor(kPanelsInSeconds[page]);
     take("comic_" + std::to_string(page + 1), "comic page " + std::to_string(page + 1));
   }
 }
