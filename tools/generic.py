@@ -53,6 +53,27 @@ def _frame_index(stem):
     return int(match.group(1)) if match else 0
 
 
+# Buttons the screens show as a bare picture carry their word in it, as a phone's art would; the
+# word is the one after "btn" in the name.
+BUTTON_LABELS = {"existing": "已有账号", "change": "切换账号", "register": "注册", "login": "登录",
+                 "confirm": "确定", "begin": "开始游戏", "restart": "重新开始", "retry": "再来一次",
+                 "continue": "继续", "relive": "复活", "pause": "II"}
+
+
+def _button_label(lower):
+    words = re.split(r"[_\d]+", lower)
+    if "btn" not in words:
+        return ""
+    after = words[len(words) - 1 - words[::-1].index("btn") + 1:]
+    return next((BUTTON_LABELS[w] for w in after if w in BUTTON_LABELS), "")
+
+
+def _initial(stem):
+    """The first letter of the name's own word, past its screen prefix ("ui02_04_", "ui01_")."""
+    words = [w for w in re.split(r"[_\d]+", stem) if w and w.lower() not in ("ui", "icon", "btn")]
+    return (words[-1] if words else stem)[:1].upper()
+
+
 def painter(name):
     """The painter call that draws `name`, chosen from the words of the name."""
     stem = name.rsplit(".", 1)[0]
@@ -73,7 +94,8 @@ def painter(name):
     if re.search(r"effect|light|flash|star(?!t)|glow|shine|burst|touch", lower):
         return lambda: p.burst(index % 8, 8, colour=colour, w=100, h=100)
     if re.search(r"btn|button|_bz\d|charge\d|radio|check|_ck", lower):
-        return lambda: p.button(150, 64, symbol, colour=colour, pressed=pressed)
+        label = _button_label(lower) or symbol
+        return lambda: p.button(150, 64, label, colour=colour, pressed=pressed)
     if re.search(r"cartoon|help_", lower):
         return lambda: p.panel(560, 700, colour=(255, 250, 235), title=str(index))
     if re.search(r"title|text|word|tips_\d", lower):
@@ -88,6 +110,14 @@ def painter(name):
         return lambda: p.panel(480, 300, colour=(255, 245, 225), edge=colour)
     if re.search(r"arrow", lower):
         return lambda: p.arrow("right")
-    if re.search(r"head|icon|tool|item|coin|gift|medal|lv|life|heart", lower):
-        return lambda: p.badge(colour, stem[:1].upper(), 90, 90)
+    if re.search(r"life|heart", lower):
+        # The first life picture is a life held, the others one lost.
+        held = index <= 1
+        return lambda: p.heart(90, 90, colour=(230, 40, 70) if held else (150, 140, 145))
+    if re.search(r"clock|time_icon", lower):
+        return lambda: p.clock(90, 90)
+    if re.search(r"score_icon", lower):
+        return lambda: p.star(90, 90)
+    if re.search(r"head|icon|tool|item|coin|gift|medal|lv", lower):
+        return lambda: p.badge(colour, _initial(stem), 90, 90)
     return lambda: p.badge(colour, "", 120, 80, shape="stone")

@@ -183,12 +183,13 @@ def badge(colour, glyph, w=90, h=90, shape="round", glyph_colour=(255, 255, 255)
     return img
 
 
-def heart(w=70, h=70):
+def heart(w=70, h=70, colour=(230, 40, 70)):
     img = blank(w, h)
     d = ImageDraw.Draw(img)
-    d.ellipse([6, 8, w / 2 + 2, h / 2 + 6], fill=(230, 40, 70, 255))
-    d.ellipse([w / 2 - 2, 8, w - 6, h / 2 + 6], fill=(230, 40, 70, 255))
-    d.polygon([(8, h / 2), (w - 8, h / 2), (w / 2, h - 6)], fill=(230, 40, 70, 255))
+    fill = colour + (255,)
+    d.ellipse([6, 8, w / 2 + 2, h / 2 + 6], fill=fill)
+    d.ellipse([w / 2 - 2, 8, w - 6, h / 2 + 6], fill=fill)
+    d.polygon([(8, h / 2), (w - 8, h / 2), (w / 2, h - 6)], fill=fill)
     return img
 
 
