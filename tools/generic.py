@@ -111,9 +111,9 @@ def painter(name):
     if re.search(r"arrow", lower):
         return lambda: p.arrow("right")
     if re.search(r"life|heart", lower):
-        # The first life picture is a life held, the others one lost.
+        # The first life picture is a life held, the others one lost; the hearts stand 70 apart.
         held = index <= 1
-        return lambda: p.heart(90, 90, colour=(230, 40, 70) if held else (150, 140, 145))
+        return lambda: p.heart(70, 70, colour=(230, 40, 70) if held else (150, 140, 145))
     if re.search(r"clock|time_icon", lower):
         return lambda: p.clock(90, 90)
     if re.search(r"score_icon", lower):
