@@ -97,3 +97,24 @@ TEST_F(FBPayTest, APriceListMethodOpensItsListByItsPayTypeCode) {
 }
 
 }  // namespace
+
+TEST_F(FBPayTest, TheNineMethodButtonsLieOnTheScreenEachApartFromTheNext) {
+  auto* screen = dynamic_cast<FBPay*>(show(eLT_FBPay));
+  ASSERT_NE(screen, nullptr);
+  const engine::Rect board = testing_support::worldBox(screen->getBackground());
+  engine::Rect above{};
+  for (int method = 1; method <= 9; ++method) {
+    SCOPED_TRACE(method);
+    engine::Node* button = screen->getBackground()->getChildByTag(FBPay::kMethodTagBase + method);
+    ASSERT_NE(button, nullptr);
+    const engine::Rect box = testing_support::worldBox(button);
+    EXPECT_GE(box.minX(), board.minX());
+    EXPECT_LE(box.maxX(), board.maxX());
+    EXPECT_GE(box.minY(), board.minY());
+    EXPECT_LE(box.maxY(), board.maxY());
+    if (method > 1) {
+      EXPECT_LE(box.maxY(), above.minY()) << "overlaps the button above";
+    }
+    above = box;
+  }
+}
