@@ -202,6 +202,9 @@ void Autoplayer::update(float dt) {
     removeFromParent();
     return;
   }
+  // A board out of control (over, under a revive offer, a mistake's animation running) takes no
+  // touches: they would land on the screen above it, such as the settlement's buttons.
+  if (!view_->isControllable()) return;
   if (next_ < pending_.size()) {
     // One whole gesture a frame: the finger goes down, moves and lifts between two frames, as a
     // quick finger does, so the long-press timer never starts counting.

@@ -116,6 +116,22 @@ TEST(Autoplayer, WinsEveryMissionThroughTouches) {
   std::printf("guesses/game seconds per mission:%s\n", guesses.c_str());
 }
 
+// The player touches only a board that takes touches: once the game is over its settlement lies
+// on top, and a revive offer or a mistake's animation holds the board too; touches sent then land
+// on whatever screen is above. It plays on when control comes back.
+TEST(Autoplayer, TouchesOnlyABoardInControl) {
+  board_bench::BoardBench bench("o . . *\n. . . .\n* . . .");
+  auto* player = host::Autoplayer::create(bench.view);
+  bench.view->getParent()->addChild(player, 50, host::kAutoplayerTag);
+  bench.view->lostControll();
+  bench.harness.stepFor(3);
+  EXPECT_EQ(player->moves(), 0);
+  EXPECT_FALSE(bench.cell(1, 1).isOpened);
+  bench.view->onControll();
+  ASSERT_TRUE(bench.harness.stepUntil([&bench] { return bench.cell(1, 1).isOpened; }, 3));
+  EXPECT_GT(player->moves(), 0);
+}
+
 // The game scene tells the host of each game view it builds: with --autoplay a board gets the
 // autoplayer beside it, the map editor does not.
 TEST(Autoplayer, TakesTheBoardTheGameBuildsButNotTheEditor) {
