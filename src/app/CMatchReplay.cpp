@@ -10,6 +10,7 @@
 #include "Game/DataGamingInfo.h"
 #include "Game/DataMissionLockInfo.h"
 #include "Game/DataStrengthen.h"
+#include "app/CGameRecording.h"
 #include "app/CReplayRecorder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -145,7 +146,13 @@ std::string CMatchReplay::takePacked() {
     reachedAtMatchEnd() = reached;
   }
   if (!match.isRecording()) return {};
-  const std::string packed = match.finish().pack();
+  const CReplayRecord record = match.finish();
+  // In normal play a match game is kept beside the missions in replays/, for `game --replay`.
+  if (CGameRecording::isEnabled()) {
+    const std::string saved = CReplayRecorder::save(record);
+    if (!saved.empty()) engine::log("game: this match game's replay is %s", saved.c_str());
+  }
+  const std::string packed = record.pack();
   if (packed.size() > CReplayRecord::kMaxPackedBytes) {
     engine::log("CMatchReplay: the replay packs to %zu bytes, more than a match end carries\n",
                 packed.size());

@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "Game/CGameDataManager.h"
 #include "Game/CMatchGameView.h"
 #include "Public/CCButton.h"
 #include "Public/CSysTipsLayer.h"
+#include "app/CGameRecording.h"
 #include "app/CGamingScence.h"
 #include "app/CLayerManager.h"
 #include "engine/io/FileUtils.h"
@@ -45,6 +48,7 @@ class MatchReplay : public testing_support::GameAgainstServer {
     };
   }
   void TearDown() override {
+    CGameRecording::setEnabled(false);
     CGamingScence::setViewObserver({});
     GameAgainstServer::TearDown();
   }
@@ -109,6 +113,8 @@ TEST_F(MatchReplay, AGenuineGameIsPaidItsReplayedScoreAndARaisedOneNothing) {
   ASSERT_NE(hub, nullptr);
   const Paid before = paid();
 
+  // Recording as in normal play: the match game is kept in replays/ too.
+  CGameRecording::setEnabled(true);
   ScoreCount* settlement = playPrimary(hub);
   ASSERT_NE(settlement, nullptr);
   ASSERT_TRUE(waitFor([] { return CSingleMatchResultInfo::hasInstance(); }, 300));
@@ -132,6 +138,18 @@ TEST_F(MatchReplay, AGenuineGameIsPaidItsReplayedScoreAndARaisedOneNothing) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << engine::FileUtils::readFile(folder.file("log")).value_or("");
+  // The same game as normal play kept it in replays/, played back the same way.
+  std::vector<std::filesystem::path> kept;
+  const auto replays =
+      std::filesystem::path(engine::FileUtils::getInstance().getWritablePath()) / "replays";
+  for (const auto& entry : std::filesystem::directory_iterator(replays)) kept.push_back(entry);
+  ASSERT_EQ(kept.size(), 1u);
+  const std::string again = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_PROGRAM) +
+                            " --headless --replay " + kept[0].string() + " --writable " +
+                            folder.path() + " >" + folder.file("log2") + " 2>&1";
+  const int keptStatus = std::system(again.c_str());
+  EXPECT_TRUE(WIFEXITED(keptStatus) && WEXITSTATUS(keptStatus) == 0)
+      << engine::FileUtils::readFile(folder.file("log2")).value_or("");
   ASSERT_TRUE(closeSettlement(settlement));
 
   // The second game's score is raised on the device after the board ended: the replay reaches
