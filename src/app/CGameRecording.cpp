@@ -57,7 +57,12 @@ void CGameRecording::gameStarting(const DataGameStartInfo& start) {
 
 std::string CGameRecording::gameLeft() {
   if (!enabled || !recorder().isRecording()) return {};
-  const std::string saved = CReplayRecorder::save(recorder().finish());
+  return keep(recorder().finish());
+}
+
+std::string CGameRecording::keep(const CReplayRecord& record) {
+  if (!enabled) return {};
+  const std::string saved = CReplayRecorder::save(record);
   if (!saved.empty()) engine::log("game: this game's replay is %s", saved.c_str());
   return saved;
 }

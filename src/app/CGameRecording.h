@@ -22,6 +22,9 @@ class CGameRecording {
   // The gaming state is left (for another state, or the program ends): the game's replay is
   // saved. The path written; empty when nothing was recorded or it could not be written.
   static std::string gameLeft();
+  // Keeps `record` in replays/ when recording is on (a match game, recorded apart); the path
+  // written, empty otherwise.
+  static std::string keep(const CReplayRecord& record);
   static bool isRecording();
 
  private:

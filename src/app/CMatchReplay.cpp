@@ -148,10 +148,7 @@ std::string CMatchReplay::takePacked() {
   if (!match.isRecording()) return {};
   const CReplayRecord record = match.finish();
   // In normal play a match game is kept beside the missions in replays/, for `game --replay`.
-  if (CGameRecording::isEnabled()) {
-    const std::string saved = CReplayRecorder::save(record);
-    if (!saved.empty()) engine::log("game: this match game's replay is %s", saved.c_str());
-  }
+  CGameRecording::keep(record);
   const std::string packed = record.pack();
   if (packed.size() > CReplayRecord::kMaxPackedBytes) {
     engine::log("CMatchReplay: the replay packs to %zu bytes, more than a match end carries\n",
